@@ -1,0 +1,167 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelka developers
+// SPDX-License-Identifier: MIT
+
+#include "form1.h"
+
+#include "dieface.h"
+#include "dieview.h"
+#include "facerule.h"
+#include "quitquestion.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// The layout is drawn up in twips, a twentieth of a point: 15 twips make a pixel at 96 dpi.
+constexpr int TwipsPerPixel = 15;
+
+constexpr QRect twips(int left, int top, int width, int height)
+{
+    return { left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
+        height / TwipsPerPixel };
+}
+
+constexpr QSize ClientSize { 3195 / TwipsPerPixel, 2610 / TwipsPerPixel };
+constexpr QRect Command1Rect = twips(120, 120, 1335, 495);
+constexpr QRect Command2Rect = twips(1560, 120, 1335, 495);
+constexpr QRect Command3Rect = twips(840, 2040, 1335, 495);
+constexpr QRect TolnekRect = twips(1080, 840, 975, 975);
+constexpr int DieViewTwips = 975;
+constexpr int HolderLeft[] = { 3360, 4440 }; // two columns right of the client area
+constexpr int HolderTop[] = { 120, 1080, 2040 };
+
+constexpr int RollPeriodMs = 200;
+
+QPushButton *makeButton(const QString &caption, const QRect &geometry, const char *name,
+    QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+DieView *makeHolder(int face, QWidget *parent)
+{
+    auto *view = new DieView(parent);
+    view->setObjectName(QStringLiteral("P%1").arg(face));
+    const int index = face - 1;
+    view->setGeometry(twips(HolderLeft[index % 2], HolderTop[index / 2], DieViewTwips,
+        DieViewTwips));
+    view->setPixmap(QPixmap::fromImage(DieFace::image(face)));
+    view->setFocusPolicy(Qt::NoFocus);
+    view->hide();
+    return view;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , Command1(makeButton(QStringLiteral("Start"), Command1Rect, "Command1", this))
+    , Command2(makeButton(QStringLiteral("Stop"), Command2Rect, "Command2", this))
+    , Command3(makeButton(QStringLiteral("Konec"), Command3Rect, "Command3", this))
+    , Tolnek(new DieView(this))
+    , P1(makeHolder(1, this))
+    , P2(makeHolder(2, this))
+    , P3(makeHolder(3, this))
+    , P4(makeHolder(4, this))
+    , P5(makeHolder(5, this))
+    , P6(makeHolder(6, this))
+    , Timer1(new QTimer(this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Ruvelka"));
+    setFixedSize(ClientSize);
+
+    Tolnek->setObjectName(QStringLiteral("Tolnek"));
+    Tolnek->setGeometry(TolnekRect);
+    Tolnek->setFocusPolicy(Qt::TabFocus);
+    Tolnek->setPixmap(P1->pixmap()); // the die starts on one pip
+
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Tolnek);
+    Command1->setFocus();
+
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(RollPeriodMs);
+    Timer1->setTimerType(Qt::PreciseTimer); // a coarse timer lets the roll wander by 5 %
+
+    connect(Command1, &QPushButton::clicked, this, &Form1::command1Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::command2Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::command3Click);
+    connect(Timer1, &QTimer::timeout, this, &Form1::timer1Timer);
+}
+
+void Form1::showCentred()
+{
+    centreOnScreen();
+    centreWithFrame = true;
+    show();
+}
+
+void Form1::centreOnScreen()
+{
+    const QRect available = screen()->availableGeometry();
+    const QSize outer = frameSize();
+    move(available.x() + (available.width() - outer.width()) / 2,
+        available.y() + (available.height() - outer.height()) / 2);
+}
+
+void Form1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (centreWithFrame && frameGeometry() != geometry()) {
+        centreWithFrame = false;
+        centreOnScreen();
+    }
+}
+
+void Form1::command1Click()
+{
+    Timer1->start();
+}
+
+void Form1::command2Click()
+{
+    Timer1->stop();
+}
+
+void Form1::command3Click()
+{
+    if (!QuitQuestion::ask(this))
+        return;
+    Timer1->stop();
+    close();
+    QCoreApplication::exit(0);
+}
+
+void Form1::timer1Timer()
+{
+    Tolnek->setPixmap(holder(faceForDraw(generator.draw()))->pixmap());
+}
+
+DieView *Form1::holder(int face) const
+{
+    switch (face) {
+    case 1:
+        return P1;
+    case 2:
+        return P2;
+    case 3:
+        return P3;
+    case 4:
+        return P4;
+    case 5:
+        return P5;
+    default:
+        return P6;
+    }
+}

@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelka developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "rollgenerator.h"
+
+#include <QWidget>
+
+class DieView;
+class QPushButton;
+class QTimer;
+
+// The program's one window: the die with its three buttons.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+
+    // Shows the window in the middle of its screen.
+    void showCentred();
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void centreOnScreen();
+    void command1Click();
+    void command2Click();
+    void command3Click();
+    void timer1Timer();
+
+    DieView *holder(int face) const;
+
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *Command3;
+    DieView *Tolnek;
+    DieView *P1;
+    DieView *P2;
+    DieView *P3;
+    DieView *P4;
+    DieView *P5;
+    DieView *P6;
+    QTimer *Timer1;
+    RollGenerator generator;
+    // The window manager's frame is known only once the window is on the screen; the window is
+    // centred again, frame included, as soon as it is.
+    bool centreWithFrame = false;
+};

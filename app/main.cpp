@@ -1,0 +1,20 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelka developers
+// SPDX-License-Identifier: MIT
+
+#include "form1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    // The program reads no command line: the toolkit is given the program's name only, so
+    // arguments such as -platform or --help change nothing.
+    static char fallbackName[] = "ruvelka";
+    char *qtArgv[] = { argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr };
+    int qtArgc = 1;
+    QApplication app(qtArgc, qtArgv);
+
+    Form1 form;
+    form.showCentred();
+    return app.exec();
+}

@@ -1,0 +1,338 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelka developers
+# SPDX-License-Identifier: MIT
+"""A private X server for driving the real program as a person does.
+
+Each XSession starts its own Xvfb on a free display (-displayfd), optionally a window manager,
+and the programs the test asks for; every wait is bounded, and on exit it ends only the
+processes it started, by PID, in reverse order.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, Xatom, display, protocol
+
+BUILD_DIR = os.environ.get("RUVELKA_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+PROGRAM = os.environ.get("RUVELKA_PROGRAM", os.path.join(BUILD_DIR, "ruvelka"))
+FACEDUMP = os.environ.get("RUVELKA_FACEDUMP", os.path.join(BUILD_DIR, "tests", "facedump"))
+
+FACE_SIZE = 61
+TITLE = "Ruvelka"
+# Where things are in the client area, in pixels.
+START = (8 + 44, 8 + 16)
+STOP = (104 + 44, 8 + 16)
+KONEC = (56 + 44, 136 + 16)
+DIE = (72 + 32, 56 + 32)
+DIE_PICTURE = (74, 58)  # the picture's top-left, inside the two-pixel frame
+CLIENT_SIZE = (213, 174)
+
+
+def wait_until(predicate, timeout, interval=0.02, what="condition"):
+    """Calls predicate until it returns something true; that value, or AssertionError."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+def face_pictures():
+    """The six faces as bytes of RGB, from the program's own drawing code."""
+    raw = subprocess.run([FACEDUMP, "faces"], check=True, capture_output=True, timeout=30).stdout
+    size = FACE_SIZE * FACE_SIZE * 3
+    assert len(raw) == 6 * size
+    return {face: raw[(face - 1) * size:face * size] for face in range(1, 7)}
+
+
+def roll_faces(count):
+    """The faces of the program's first `count` roll steps."""
+    out = subprocess.run([FACEDUMP, "rolls", str(count)], check=True, capture_output=True,
+                         text=True, timeout=30).stdout
+    return [int(line) for line in out.split()]
+
+
+def collapse(faces):
+    """The sequence with consecutive repeats merged: what can be seen change on screen."""
+    out = []
+    for face in faces:
+        if not out or out[-1] != face:
+            out.append(face)
+    return out
+
+
+class Program:
+    def __init__(self, session, process):
+        self.session = session
+        self.process = process
+        self.pid = process.pid
+        self.window = None
+
+    def wait_window(self, timeout=10):
+        self.window = wait_until(lambda: self.session.find_window(TITLE, self.pid), timeout,
+                                 what=f"the window of PID {self.pid}")
+        if self.session.wm:
+            wait_until(lambda: self.session.frame_extents(self.window) is not None, timeout,
+                       what="the window manager to frame the window")
+        return self.window
+
+    def wait_exit(self, timeout=5):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"PID {self.pid} still runs after {timeout} s")
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def click(self, point):
+        self.session.click(self.window, point)
+
+    def die_pixels(self):
+        return self.session.pixels(self.window, DIE_PICTURE[0], DIE_PICTURE[1], FACE_SIZE, FACE_SIZE)
+
+    def stderr_text(self):
+        return self.process.stderr.read().decode(errors="replace") if self.process.stderr else ""
+
+
+class XSession:
+    def __init__(self, wm=False, screen="1280x1024x24"):
+        self.wm = wm
+        self.screen = screen
+        self.processes = []
+        self.tmp = None
+        self.dpy = None
+
+    # -- setting up and tearing down -------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def _start(self):
+        self.tmp = tempfile.mkdtemp(prefix="ruvelka-x11-")
+        runtime = os.path.join(self.tmp, "runtime")
+        home = os.path.join(self.tmp, "home")
+        os.mkdir(runtime, 0o700)
+        os.mkdir(home, 0o700)
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.screen,
+                                 "-nolisten", "tcp", "-noreset"],
+                                pass_fds=[write_fd], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
+        self.processes.append(xvfb)
+        os.close(write_fd)
+        number = self._read_display_number(read_fd, xvfb)
+        self.display_name = f":{number}"
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "DISPLAY": self.display_name,
+            "HOME": home,
+            "XDG_RUNTIME_DIR": runtime,
+            "LANG": "C.UTF-8",
+        }
+        self.dpy = display.Display(self.display_name)
+        self.root = self.dpy.screen().root
+        if self.wm:
+            self.processes.append(subprocess.Popen(
+                ["metacity", "--no-composite"], env=self.env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL, start_new_session=True))
+            wait_until(lambda: self._property(self.root, "_NET_SUPPORTING_WM_CHECK"), 10,
+                       what="metacity to manage the screen")
+
+    @staticmethod
+    def _read_display_number(fd, xvfb):
+        data = b""
+        deadline = time.monotonic() + 10
+        os.set_blocking(fd, False)
+        try:
+            while not data.endswith(b"\n"):
+                if time.monotonic() > deadline or xvfb.poll() is not None:
+                    raise RuntimeError("Xvfb did not start")
+                try:
+                    chunk = os.read(fd, 64)
+                except BlockingIOError:
+                    time.sleep(0.01)
+                    continue
+                if not chunk:
+                    raise RuntimeError("Xvfb closed its display pipe")
+                data += chunk
+        finally:
+            os.close(fd)
+        return int(data.strip())
+
+    def __exit__(self, *exc):
+        if self.dpy is not None:
+            try:
+                self.dpy.close()
+            except Exception:
+                pass
+            self.dpy = None
+        for process in reversed(self.processes):
+            stop_process(process)
+        self.processes = []
+        if self.tmp:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+        return False
+
+    # -- programs ----------------------------------------------------------------------------
+
+    def launch(self, args=(), env=None, program=None):
+        full_env = dict(self.env)
+        full_env.update(env or {})
+        process = subprocess.Popen([program or PROGRAM, *args], env=full_env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.processes.append(process)
+        return Program(self, process)
+
+    def start(self, args=(), env=None):
+        """Launches the program and waits for its window."""
+        program = self.launch(args, env)
+        program.wait_window()
+        return program
+
+    def run(self, *command, timeout=10, check=True):
+        return subprocess.run(list(command), env=self.env, capture_output=True, text=True,
+                              timeout=timeout, check=check)
+
+    def xdotool(self, *args):
+        self.run("xdotool", *[str(a) for a in args])
+
+    # -- windows -----------------------------------------------------------------------------
+
+    def _atom(self, name):
+        return self.dpy.intern_atom(name)
+
+    def _property(self, window, name, kind=X.AnyPropertyType):
+        try:
+            prop = window.get_full_property(self._atom(name), kind)
+        except Exception:
+            return None
+        return prop.value if prop else None
+
+    def window_object(self, wid):
+        return self.dpy.create_resource_object("window", wid)
+
+    def _title(self, window):
+        value = self._property(window, "_NET_WM_NAME")
+        if value is None:
+            value = self._property(window, "WM_NAME")
+        if value is None:
+            return None
+        return value.decode() if isinstance(value, bytes) else value
+
+    def viewable_windows(self):
+        """Every mapped client window (one with WM_STATE or a title), as window ids."""
+        found = []
+
+        def walk(window):
+            try:
+                attrs = window.get_attributes()
+                children = window.query_tree().children
+            except Exception:
+                return
+            if attrs.map_state == X.IsViewable and self._title(window) is not None:
+                found.append(window.id)
+            for child in children:
+                walk(child)
+
+        self.dpy.sync()
+        walk(self.root)
+        return found
+
+    def find_window(self, title, pid=None):
+        for wid in self.viewable_windows():
+            window = self.window_object(wid)
+            if self._title(window) != title:
+                continue
+            if pid is not None:
+                pids = self._property(window, "_NET_WM_PID")
+                if not pids or pids[0] != pid:
+                    continue
+            return wid
+        return None
+
+    def geometry(self, wid):
+        """The client area's absolute position and size: (x, y, width, height)."""
+        window = self.window_object(wid)
+        g = window.get_geometry()
+        origin = window.translate_coords(self.root, 0, 0)
+        return (-origin.x, -origin.y, g.width, g.height)
+
+    def frame_extents(self, wid):
+        value = self._property(self.window_object(wid), "_NET_FRAME_EXTENTS")
+        return tuple(value) if value is not None and len(value) == 4 else None
+
+    def screen_size(self):
+        s = self.dpy.screen()
+        return s.width_in_pixels, s.height_in_pixels
+
+    def atom_names(self, wid, name):
+        value = self._property(self.window_object(wid), name, Xatom.ATOM)
+        return {self.dpy.get_atom_name(a) for a in value} if value is not None else set()
+
+    def normal_hints(self, wid):
+        return self.window_object(wid).get_wm_normal_hints()
+
+    def transient_for(self, wid):
+        value = self._property(self.window_object(wid), "WM_TRANSIENT_FOR", Xatom.WINDOW)
+        return value[0] if value is not None else None
+
+    def send_delete(self, wid):
+        """Asks the window to close as a close box does (WM_DELETE_WINDOW)."""
+        window = self.window_object(wid)
+        event = protocol.event.ClientMessage(
+            window=window, client_type=self._atom("WM_PROTOCOLS"),
+            data=(32, [self._atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        window.send_event(event)
+        self.dpy.flush()
+
+    # -- input and pixels ----------------------------------------------------------------------
+
+    def click(self, wid, point):
+        self.xdotool("mousemove", "--window", wid, point[0], point[1], "click", "1")
+        self.park_pointer()
+
+    def park_pointer(self):
+        """Moves the pointer out of the way: a hovered button repaints itself."""
+        width, height = self.screen_size()
+        self.xdotool("mousemove", width - 1, height - 1)
+
+    def pixels(self, wid, x, y, width, height, window=None):
+        """RGB bytes of a region of a window (or of the root window when wid is None)."""
+        drawable = self.root if wid is None else self.window_object(wid)
+        image = drawable.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        data = image.data
+        out = bytearray(width * height * 3)
+        # 24-bit visuals are 32 bits a pixel: B, G, R, unused.
+        for i in range(width * height):
+            out[3 * i] = data[4 * i + 2]
+            out[3 * i + 1] = data[4 * i + 1]
+            out[3 * i + 2] = data[4 * i]
+        return bytes(out)
+
+    def screenshot(self, path):
+        self.run("import", "-window", "root", path, check=False)
+
+
+def stop_process(process, timeout=3):
+    if process.poll() is not None:
+        return
+    try:
+        process.send_signal(signal.SIGTERM)
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=timeout)
+    except ProcessLookupError:
+        pass
