@@ -35,8 +35,8 @@ constexpr int HolderTop[] = { 120, 1080, 2040 };
 
 constexpr int RollPeriodMs = 200;
 
-QPushButton *makeButton(const QString &caption, const QRect &geometry, const char *name,
-    QWidget *parent)
+QPushButton *makeButton(
+    const QString &caption, const QRect &geometry, const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -51,8 +51,8 @@ DieView *makeHolder(int face, QWidget *parent)
     auto *view = new DieView(parent);
     view->setObjectName(QStringLiteral("P%1").arg(face));
     const int index = face - 1;
-    view->setGeometry(twips(HolderLeft[index % 2], HolderTop[index / 2], DieViewTwips,
-        DieViewTwips));
+    view->setGeometry(
+        twips(HolderLeft[index % 2], HolderTop[index / 2], DieViewTwips, DieViewTwips));
     view->setPixmap(QPixmap::fromImage(DieFace::image(face)));
     view->setFocusPolicy(Qt::NoFocus);
     view->hide();
@@ -62,8 +62,9 @@ DieView *makeHolder(int face, QWidget *parent)
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
     , Command1(makeButton(QStringLiteral("Start"), Command1Rect, "Command1", this))
     , Command2(makeButton(QStringLiteral("Stop"), Command2Rect, "Command2", this))
     , Command3(makeButton(QStringLiteral("Konec"), Command3Rect, "Command3", this))

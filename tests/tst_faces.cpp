@@ -1,0 +1,260 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelka developers
+// SPDX-License-Identifier: MIT
+
+#include "dieface.h"
+
+#include <QTest>
+
+using DieFace::Box;
+Q_DECLARE_METATYPE(DieFace::Box)
+
+namespace {
+
+char symbol(QRgb pixel)
+{
+    switch (pixel) {
+    case DieFace::White:
+        return '.';
+    case DieFace::Black:
+        return '#';
+    case DieFace::Blue:
+        return 'b';
+    }
+    return '?';
+}
+
+// The pixels of a region as rows of '.' (white), '#' (black), 'b' (blue) and '?' (other).
+QStringList art(const QImage &image, const Box &box)
+{
+    QStringList rows;
+    for (int y = box.y0; y <= box.y1; ++y) {
+        QString row;
+        for (int x = box.x0; x <= box.x1; ++x)
+            row += QLatin1Char(symbol(image.pixel(x, y)));
+        rows << row;
+    }
+    return rows;
+}
+
+bool inside(const Box &box, int x, int y)
+{
+    return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
+}
+
+bool inAnyPip(int face, int x, int y)
+{
+    for (const Box &pip : DieFace::pipBoxes(face))
+        if (inside(pip, x, y))
+            return true;
+    return false;
+}
+
+Box grown(const Box &box)
+{
+    return { box.x0 - 1, box.x1 + 1, box.y0 - 1, box.y1 + 1 };
+}
+
+bool overlap(const Box &a, const Box &b)
+{
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+} // namespace
+
+class TestFaces : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sizeAndColours_data();
+    void sizeAndColours();
+    void colourCounts_data();
+    void colourCounts();
+    void outlineCorners_data();
+    void outlineCorners();
+    void pipFixture_data();
+    void pipFixture();
+    void equalOutsidePips_data();
+    void equalOutsidePips();
+    void pipBoxes_data();
+    void pipBoxes();
+    void noFaceOutsideOneToSix();
+};
+
+void TestFaces::sizeAndColours_data()
+{
+    QTest::addColumn<int>("face");
+    for (int face = 1; face <= DieFace::Count; ++face)
+        QTest::addRow("face %d", face) << face;
+}
+
+void TestFaces::sizeAndColours()
+{
+    QFETCH(int, face);
+    const QImage image = DieFace::image(face);
+    QCOMPARE(image.size(), QSize(61, 61));
+    for (const QString &row : art(image, { 0, 60, 0, 60 }))
+        QVERIFY2(!row.contains(QLatin1Char('?')), qPrintable(row));
+}
+
+void TestFaces::colourCounts_data()
+{
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("black");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<int>("white");
+    QTest::newRow("face 1") << 1 << 248 << 3243 << 230;
+    QTest::newRow("face 6") << 6 << 402 << 2679 << 640;
+}
+
+void TestFaces::colourCounts()
+{
+    QFETCH(int, face);
+    QFETCH(int, black);
+    QFETCH(int, blue);
+    QFETCH(int, white);
+    const QString all = art(DieFace::image(face), { 0, 60, 0, 60 }).join(QString());
+    QCOMPARE(all.count(QLatin1Char('#')), black);
+    QCOMPARE(all.count(QLatin1Char('b')), blue);
+    QCOMPARE(all.count(QLatin1Char('.')), white);
+}
+
+// The four corners of the die, six pixels square, where the outline is cut at 45 degrees;
+// the last row and column of the picture are part of them.
+void TestFaces::outlineCorners_data()
+{
+    QTest::addColumn<Box>("region");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("top left") << Box { 0, 5, 0,
+        5 } << QStringList { "......", ".....#", "....#b", "...#bb", "..#bbb", ".#bbbb" };
+    QTest::newRow("top right") << Box { 55, 60, 0,
+        5 } << QStringList { "......", "##....", "bb#...", "bbb#..", "bbbb#.", "bbbbb#" };
+    QTest::newRow("bottom left") << Box { 0, 5, 55,
+        60 } << QStringList { ".#bbbb", ".#bbbb", "..#bbb", "...#bb", "....#b", ".....#" };
+    QTest::newRow("bottom right") << Box { 55, 60, 55,
+        60 } << QStringList { "bbbbb#", "bbbbb#", "bbbb#.", "bbb#..", "bb#...", "##...." };
+}
+
+void TestFaces::outlineCorners()
+{
+    QFETCH(Box, region);
+    QFETCH(QStringList, expected);
+    for (int face = 1; face <= DieFace::Count; ++face)
+        QCOMPARE(art(DieFace::image(face), region), expected);
+}
+
+// A pip exactly, rim and inside, with the blue of its box around the rim: one square box and
+// one that is a pixel wider than it is tall.
+void TestFaces::pipFixture_data()
+{
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("pip");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("face 1, 11 x 11") << 1 << 0
+                                     << QStringList {
+                                            "bbb#####bbb",
+                                            "bb#.....#bb",
+                                            "b#.......#b",
+                                            "#.........#",
+                                            "#.........#",
+                                            "#.........#",
+                                            "#.........#",
+                                            "#.........#",
+                                            "b#.......#b",
+                                            "bb#.....#bb",
+                                            "bbb#####bbb",
+                                        };
+    QTest::newRow("face 4, 12 x 11") << 4 << 0
+                                     << QStringList {
+                                            "bbb######bbb",
+                                            "bb#......#bb",
+                                            "b#........#b",
+                                            "#..........#",
+                                            "#..........#",
+                                            "#..........#",
+                                            "#..........#",
+                                            "#..........#",
+                                            "b#........#b",
+                                            "bb#......#bb",
+                                            "bbb######bbb",
+                                        };
+}
+
+void TestFaces::pipFixture()
+{
+    QFETCH(int, face);
+    QFETCH(int, pip);
+    QFETCH(QStringList, expected);
+    const Box box = DieFace::pipBoxes(face)[pip];
+    QCOMPARE(art(DieFace::image(face), box), expected);
+    // Just outside the box the body is blue all round.
+    const QStringList around = art(DieFace::image(face), grown(box));
+    QVERIFY(around.first().count(QLatin1Char('b')) == around.first().size());
+    QVERIFY(around.last().count(QLatin1Char('b')) == around.last().size());
+    for (const QString &row : around) {
+        QCOMPARE(row.front(), QLatin1Char('b'));
+        QCOMPARE(row.back(), QLatin1Char('b'));
+    }
+}
+
+void TestFaces::equalOutsidePips_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    for (int a = 1; a <= DieFace::Count; ++a)
+        for (int b = a + 1; b <= DieFace::Count; ++b)
+            QTest::addRow("%d and %d", a, b) << a << b;
+}
+
+void TestFaces::equalOutsidePips()
+{
+    QFETCH(int, a);
+    QFETCH(int, b);
+    const QImage first = DieFace::image(a);
+    const QImage second = DieFace::image(b);
+    for (int y = 0; y < DieFace::Size; ++y)
+        for (int x = 0; x < DieFace::Size; ++x)
+            if (!inAnyPip(a, x, y) && !inAnyPip(b, x, y))
+                QVERIFY2(first.pixel(x, y) == second.pixel(x, y),
+                    qPrintable(QStringLiteral("differ at %1, %2").arg(x).arg(y)));
+}
+
+void TestFaces::pipBoxes_data()
+{
+    QTest::addColumn<int>("face");
+    for (int face = 1; face <= DieFace::Count; ++face)
+        QTest::addRow("face %d", face) << face;
+}
+
+void TestFaces::pipBoxes()
+{
+    QFETCH(int, face);
+    const auto boxes = DieFace::pipBoxes(face);
+    QCOMPARE(int(boxes.size()), face);
+    // Inside the outline's straight edges with at least a pixel of body between: the boxes lie
+    // far from the cut corners, so the edges are all that a box could touch.
+    const Box body { DieFace::Outline.x0 + 1, DieFace::Outline.x1 - 1, DieFace::Outline.y0 + 1,
+        DieFace::Outline.y1 - 1 };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box &box = boxes[i];
+        const int width = box.x1 - box.x0 + 1;
+        const int height = box.y1 - box.y0 + 1;
+        QVERIFY2(width == 11 || width == 12, qPrintable(QString::number(width)));
+        QVERIFY2(height == 11 || height == 12, qPrintable(QString::number(height)));
+        const Box halo = grown(box);
+        QVERIFY(halo.x0 >= body.x0 && halo.x1 <= body.x1);
+        QVERIFY(halo.y0 >= body.y0 && halo.y1 <= body.y1);
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            QVERIFY2(!overlap(halo, boxes[j]),
+                qPrintable(QStringLiteral("pips %1 and %2 touch").arg(i + 1).arg(j + 1)));
+    }
+}
+
+void TestFaces::noFaceOutsideOneToSix()
+{
+    QVERIFY(DieFace::pipBoxes(0).empty());
+    QVERIFY(DieFace::pipBoxes(7).empty());
+}
+
+QTEST_APPLESS_MAIN(TestFaces)
+#include "tst_faces.moc"

@@ -1,0 +1,247 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelka developers
+// SPDX-License-Identifier: MIT
+
+#include "facerule.h"
+#include "rollgenerator.h"
+#include "windowtesthelpers.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSignalSpy>
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void initialState();
+    void holders();
+    void geometry_data();
+    void geometry();
+    void fixedWindow();
+    void centred();
+    void tabOrder();
+    void startStop_data();
+    void startStop();
+    void keyboardPressesTheFocusedButton();
+    void ticksShowTheGeneratorsFaces();
+    void stopFreezesTheFace();
+    void rollGoesOnWhereItStopped();
+
+private:
+    std::unique_ptr<Form1> form;
+    std::unique_ptr<WindowParts> parts;
+};
+
+void TestForm1::init()
+{
+    form = std::make_unique<Form1>();
+    parts = std::make_unique<WindowParts>(*form);
+    QVERIFY(parts->complete());
+    form->showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestForm1::cleanup()
+{
+    parts.reset();
+    form.reset();
+}
+
+void TestForm1::initialState()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("Ruvelka"));
+    QCOMPARE(parts->start->text(), QStringLiteral("Start"));
+    QCOMPARE(parts->stop->text(), QStringLiteral("Stop"));
+    QCOMPARE(parts->quit->text(), QStringLiteral("Konec"));
+    QCOMPARE(parts->face(), 1);
+    QVERIFY(parts->die->isVisible());
+    QVERIFY(!parts->timer->isActive());
+    QCOMPARE(parts->timer->interval(), 200);
+    QCOMPARE(parts->timer->timerType(), Qt::PreciseTimer);
+    QCOMPARE(QApplication::focusWidget(), parts->start);
+    for (QPushButton *button : { parts->start, parts->stop, parts->quit }) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+    // Nothing happens by itself before Start.
+    QTest::qWait(500);
+    QCOMPARE(parts->face(), 1);
+}
+
+void TestForm1::holders()
+{
+    for (int face = 1; face <= DieFace::Count; ++face) {
+        const auto *holder = form->findChild<QLabel *>(QStringLiteral("P%1").arg(face));
+        QVERIFY(holder);
+        QVERIFY(holder->isHidden());
+        QCOMPARE(holder->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(holder->size(), QSize(65, 65));
+        QCOMPARE(
+            holder->pixmap().toImage().convertToFormat(QImage::Format_RGB32), DieFace::image(face));
+        QVERIFY(holder->x() >= 213); // right of the client area
+    }
+}
+
+void TestForm1::geometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("Start") << "Command1" << QRect(8, 8, 89, 33);
+    QTest::newRow("Stop") << "Command2" << QRect(104, 8, 89, 33);
+    QTest::newRow("Konec") << "Command3" << QRect(56, 136, 89, 33);
+    QTest::newRow("die") << "Tolnek" << QRect(72, 56, 65, 65);
+    QTest::newRow("P1") << "P1" << QRect(224, 8, 65, 65);
+    QTest::newRow("P6") << "P6" << QRect(296, 136, 65, 65);
+}
+
+void TestForm1::geometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, expected);
+    const auto *widget = form->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), expected);
+}
+
+void TestForm1::fixedWindow()
+{
+    QCOMPARE(form->size(), QSize(213, 174));
+    QCOMPARE(form->minimumSize(), QSize(213, 174));
+    QCOMPARE(form->maximumSize(), QSize(213, 174));
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(flags & Qt::CustomizeWindowHint); // only the boxes asked for
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+
+    // The die's picture sits inside a frame two pixels wide on every side.
+    QCOMPARE(parts->die->frameWidth(), 2);
+    QCOMPARE(parts->die->contentsRect(), QRect(2, 2, 61, 61));
+    QCOMPARE(parts->die->frameShadow(), QFrame::Sunken);
+}
+
+void TestForm1::centred()
+{
+    const QRect screen = form->screen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    QVERIFY2(qAbs(frame.center().x() - screen.center().x()) <= 1,
+        qPrintable(QString::number(frame.x())));
+    QVERIFY2(qAbs(frame.center().y() - screen.center().y()) <= 1,
+        qPrintable(QString::number(frame.y())));
+}
+
+void TestForm1::tabOrder()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), parts->start);
+    const QList<QWidget *> cycle { parts->stop, parts->quit, parts->die, parts->start,
+        parts->stop };
+    for (QWidget *next : cycle) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    const QList<QWidget *> back { parts->start, parts->die, parts->quit };
+    for (QWidget *previous : back) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), previous);
+    }
+}
+
+void TestForm1::startStop_data()
+{
+    QTest::addColumn<bool>("rolling");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("rollingAfter");
+    QTest::newRow("stopped, Start") << false << "Command1" << true;
+    QTest::newRow("stopped, Stop") << false << "Command2" << false;
+    QTest::newRow("rolling, Start") << true << "Command1" << true;
+    QTest::newRow("rolling, Stop") << true << "Command2" << false;
+}
+
+void TestForm1::startStop()
+{
+    QFETCH(bool, rolling);
+    QFETCH(QString, button);
+    QFETCH(bool, rollingAfter);
+    if (rolling)
+        QTest::mouseClick(parts->start, Qt::LeftButton);
+    QCOMPARE(parts->timer->isActive(), rolling);
+    const int before = parts->face();
+    QTest::mouseClick(form->findChild<QPushButton *>(button), Qt::LeftButton);
+    QCOMPARE(parts->timer->isActive(), rollingAfter);
+    // A click only switches the roll: it draws nothing itself.
+    QCOMPARE(parts->face(), before);
+}
+
+void TestForm1::keyboardPressesTheFocusedButton()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(parts->start, Qt::Key_Space);
+    QVERIFY(parts->timer->isActive());
+    QTest::keyClick(parts->start, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), parts->stop);
+    QTest::keyClick(parts->stop, Qt::Key_Space);
+    QVERIFY(!parts->timer->isActive());
+}
+
+void TestForm1::ticksShowTheGeneratorsFaces()
+{
+    // A window of its own: every new window starts from the generator's first draw.
+    RollGenerator expected;
+    QSignalSpy ticks(parts->timer, &QTimer::timeout);
+    QTest::mouseClick(parts->start, Qt::LeftButton);
+    int seen = 0;
+    while (seen < 6) {
+        QVERIFY(ticks.wait(1000));
+        // The window's own handler runs before the spy hears the same tick; a late test may
+        // catch several ticks at once, and the die then shows the latest.
+        int face = 0;
+        for (; seen < ticks.count(); ++seen)
+            face = faceForDraw(expected.draw());
+        QCOMPARE(parts->face(), face);
+    }
+}
+
+void TestForm1::stopFreezesTheFace()
+{
+    QSignalSpy ticks(parts->timer, &QTimer::timeout);
+    QTest::mouseClick(parts->start, Qt::LeftButton);
+    QVERIFY(ticks.wait(1000));
+    QTest::mouseClick(parts->stop, Qt::LeftButton);
+    const int result = parts->face();
+    QVERIFY(result >= 1 && result <= 6);
+    const int count = ticks.count();
+    QTest::qWait(700);
+    QCOMPARE(ticks.count(), count);
+    QCOMPARE(parts->face(), result);
+}
+
+void TestForm1::rollGoesOnWhereItStopped()
+{
+    RollGenerator expected;
+    QSignalSpy ticks(parts->timer, &QTimer::timeout);
+    QTest::mouseClick(parts->start, Qt::LeftButton);
+    QVERIFY(ticks.wait(1000));
+    QTest::mouseClick(parts->stop, Qt::LeftButton);
+    int face = 0;
+    for (qsizetype i = 0; i < ticks.count(); ++i)
+        face = faceForDraw(expected.draw());
+    QCOMPARE(parts->face(), face);
+    // Start again: the next tick shows the next draw, not the first one over again.
+    QTest::mouseClick(parts->start, Qt::LeftButton);
+    const qsizetype before = ticks.count();
+    QVERIFY(ticks.wait(1000));
+    for (qsizetype i = before; i < ticks.count(); ++i)
+        face = faceForDraw(expected.draw());
+    QCOMPARE(parts->face(), face);
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelka developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "dieface.h"
+#include "form1.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+// Finds the window's parts as a user sees them: by the names they carry.
+struct WindowParts
+{
+    explicit WindowParts(Form1 &form)
+        : form(form)
+        , start(form.findChild<QPushButton *>(QStringLiteral("Command1")))
+        , stop(form.findChild<QPushButton *>(QStringLiteral("Command2")))
+        , quit(form.findChild<QPushButton *>(QStringLiteral("Command3")))
+        , die(form.findChild<QLabel *>(QStringLiteral("Tolnek")))
+        , timer(form.findChild<QTimer *>(QStringLiteral("Timer1")))
+    { }
+
+    bool complete() const { return start && stop && quit && die && timer; }
+
+    // The face the die shows, or 0 if its picture is none of the six.
+    int face() const
+    {
+        const QImage shown = die->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int n = 1; n <= DieFace::Count; ++n)
+            if (shown == DieFace::image(n))
+                return n;
+        return 0;
+    }
+
+    Form1 &form;
+    QPushButton *start;
+    QPushButton *stop;
+    QPushButton *quit;
+    QLabel *die;
+    QTimer *timer;
+};
