@@ -98,7 +98,8 @@ class Program:
         return self.session.pixels(self.window, DIE_PICTURE[0], DIE_PICTURE[1], FACE_SIZE, FACE_SIZE)
 
     def stderr_text(self):
-        return self.process.stderr.read().decode(errors="replace") if self.process.stderr else ""
+        with open(self.stderr_path, errors="replace") as f:
+            return f.read()
 
 
 class XSession:
@@ -108,6 +109,7 @@ class XSession:
         self.processes = []
         self.tmp = None
         self.dpy = None
+        self.launched = 0
 
     # -- setting up and tearing down -------------------------------------------------------
 
@@ -190,10 +192,15 @@ class XSession:
     def launch(self, args=(), env=None, program=None):
         full_env = dict(self.env)
         full_env.update(env or {})
-        process = subprocess.Popen([program or PROGRAM, *args], env=full_env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.launched += 1
+        stderr_path = os.path.join(self.tmp, f"stderr-{self.launched}.txt")
+        with open(stderr_path, "wb") as stderr:
+            process = subprocess.Popen([program or PROGRAM, *args], env=full_env,
+                                       stdout=subprocess.DEVNULL, stderr=stderr)
         self.processes.append(process)
-        return Program(self, process)
+        result = Program(self, process)
+        result.stderr_path = stderr_path
+        return result
 
     def start(self, args=(), env=None):
         """Launches the program and waits for its window."""
@@ -336,3 +343,39 @@ def stop_process(process, timeout=3):
         process.wait(timeout=timeout)
     except ProcessLookupError:
         pass
+
+
+class FaceWatcher:
+    """Tells which face a window's die shows, from its pixels."""
+
+    def __init__(self):
+        self.pictures = face_pictures()
+        self.faces = {picture: face for face, picture in self.pictures.items()}
+
+    def face(self, program):
+        """1 to 6, or 0 when the die shows anything else."""
+        return self.faces.get(program.die_pixels(), 0)
+
+    def watch(self, program, seconds, interval=0.01):
+        """Samples the die for a while: (faces seen, the sampler kept up with every tick)."""
+        seen = []
+        kept_up = True
+        deadline = time.monotonic() + seconds
+        last = time.monotonic()
+        while time.monotonic() < deadline:
+            seen.append(self.face(program))
+            now = time.monotonic()
+            # A sampler that slept through most of a 200 ms tick may have missed a face.
+            kept_up = kept_up and now - last < 0.15
+            last = now
+            time.sleep(interval)
+        return seen, kept_up
+
+
+def is_prefix(short, long):
+    return long[:len(short)] == short
+
+
+def is_subsequence(short, long):
+    it = iter(long)
+    return all(any(x == y for y in it) for x in short)

@@ -1,0 +1,136 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelka developers
+# SPDX-License-Identifier: MIT
+"""The real program under a real window manager (metacity, which honours the window's hints
+and does not centre windows itself): placement, the title bar, closing, dragging, copies."""
+
+import time
+import unittest
+
+from x11harness import (CLIENT_SIZE, DIE, FACE_SIZE, START, STOP, FaceWatcher, XSession,
+                        collapse, is_prefix, is_subsequence, roll_faces, wait_until)
+
+EXPECTED = collapse([1] + roll_faces(200))
+
+
+class WindowManagerTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.watcher = FaceWatcher()
+
+    def setUp(self):
+        self.session = XSession(wm=True).__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+
+    def start_program(self):
+        program = self.session.start()
+        self.session.park_pointer()
+        wait_until(lambda: self.watcher.face(program) == 1, 5, what="face 1 on the screen")
+        return program
+
+    def test_centred_with_its_frame(self):
+        program = self.start_program()
+        left, right, top, bottom = self.session.frame_extents(program.window)
+        self.assertGreater(top, 0, "metacity gave the window no title bar")
+        x, y, width, height = self.session.geometry(program.window)
+        self.assertEqual((width, height), CLIENT_SIZE)
+        screen_w, screen_h = self.session.screen_size()
+        outer_w, outer_h = width + left + right, height + top + bottom
+        self.assertEqual((x - left, y - top), ((screen_w - outer_w) // 2, (screen_h - outer_h) // 2))
+
+    def test_fixed_size_and_close_box_only(self):
+        program = self.start_program()
+        hints = self.session.normal_hints(program.window)
+        self.assertEqual((hints.min_width, hints.min_height), CLIENT_SIZE)
+        self.assertEqual((hints.max_width, hints.max_height), CLIENT_SIZE)
+        allowed = self.session.atom_names(program.window, "_NET_WM_ALLOWED_ACTIONS")
+        self.assertIn("_NET_WM_ACTION_CLOSE", allowed)
+        self.assertIn("_NET_WM_ACTION_MOVE", allowed)
+        for action in ("MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE", "FULLSCREEN"):
+            self.assertNotIn(f"_NET_WM_ACTION_{action}", allowed)
+        # Asking the manager to maximise or resize it anyway changes nothing.
+        self.session.run("wmctrl", "-i", "-r", hex(program.window), "-b", "add,maximized_vert,maximized_horz")
+        self.session.run("xdotool", "windowsize", str(program.window), "400", "400")
+        time.sleep(0.3)
+        self.assertEqual(self.session.geometry(program.window)[2:], CLIENT_SIZE)
+
+    def test_close_box_ends_a_rolling_die(self):
+        program = self.start_program()
+        program.click(START)
+        wait_until(lambda: self.watcher.face(program) != 1, 3, what="a roll")
+        self.session.run("wmctrl", "-i", "-c", hex(program.window))
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertEqual(program.stderr_text(), "")
+
+    def test_tab_order(self):
+        program = self.start_program()
+        self.session.xdotool("windowactivate", "--sync", program.window)
+        # Space presses the focused button: Start rolls, one Tab on Stop freezes, two more
+        # reach the die, which takes no Space, and one more comes back round to Start.
+        self.session.xdotool("key", "space")
+        wait_until(lambda: self.watcher.face(program) != 1, 3, what="Space on Start to roll")
+        self.session.xdotool("key", "Tab", "space")
+        time.sleep(0.1)
+        frozen = self.watcher.face(program)
+        self.assertEqual(set(self.watcher.watch(program, 0.6)[0]), {frozen}, "Tab did not reach Stop")
+        self.session.xdotool("key", "Tab", "Tab", "space")  # the die: nothing happens
+        self.assertEqual(set(self.watcher.watch(program, 0.6)[0]), {frozen})
+        self.session.xdotool("key", "Tab", "space")  # back round to Start
+        wait_until(lambda: self.watcher.face(program) != frozen, 3, what="Tab to come back to Start")
+        self.assertTrue(program.alive())
+
+    def test_drag_onto_start_changes_nothing(self):
+        program = self.start_program()
+        before = self.session.geometry(program.window)
+        x, y, _, _ = before
+        grab = (x + DIE[0], y + DIE[1])
+        target = (x + START[0], y + START[1])
+        self.session.xdotool("mousemove", *grab)
+        self.session.xdotool("mousedown", "1")
+        for step in range(1, 11):
+            self.session.xdotool("mousemove", grab[0] + (target[0] - grab[0]) * step // 10,
+                                 grab[1] + (target[1] - grab[1]) * step // 10)
+            time.sleep(0.02)
+        # The drag shows the face under the pointer, where it was grabbed: the picture's
+        # top-left is 2 pixels (the frame) inside the view, the grab at the view's centre.
+        offset = (DIE[0] - 72 - 2, DIE[1] - 56 - 2)
+        wait_until(lambda: self.session.pixels(None, target[0] - offset[0], target[1] - offset[1],
+                                               FACE_SIZE, FACE_SIZE) == self.watcher.pictures[1],
+                   3, what="the dragged face under the pointer")
+        self.session.xdotool("mouseup", "1")
+        self.session.park_pointer()
+        seen, _ = self.watcher.watch(program, 0.8)
+        self.assertEqual(set(seen), {1}, "releasing over Start pressed it")
+        self.assertEqual(self.session.geometry(program.window), before)
+        self.assertTrue(program.alive())
+
+    def test_two_copies_roll_on_their_own(self):
+        first = self.start_program()
+        second = self.start_program()
+        self.assertNotEqual(first.window, second.window)
+        # Side by side: both open centred, so move the second one aside.
+        self.session.xdotool("windowmove", second.window, 100, 100)
+        wait_until(lambda: self.session.geometry(second.window)[:2] != self.session.geometry(first.window)[:2],
+                   3, what="the second window to move")
+        self.session.park_pointer()
+        time.sleep(0.2)
+
+        first.click(START)
+        seen_first, kept_up = self.watcher.watch(first, 1.5)
+        self.assertEqual(self.watcher.face(second), 1, "Start in one copy rolled the other")
+
+        second.click(START)
+        seen_second, kept_up_second = self.watcher.watch(second, 1.5)
+        first.click(STOP)
+        frozen = self.watcher.face(first)
+        still, _ = self.watcher.watch(first, 0.6)
+        self.assertEqual(set(still), {frozen})
+        self.assertTrue(len(set(self.watcher.watch(second, 1.0)[0])) > 1, "Stop in one copy stopped the other")
+        # Each copy throws the program's own sequence from its start.
+        for seen, ok in ((seen_first, kept_up), (seen_second, kept_up_second)):
+            shown = collapse(seen)
+            self.assertNotIn(0, shown)
+            self.assertTrue((is_prefix if ok else is_subsequence)(shown, EXPECTED), f"{shown}")
+
+
+if __name__ == "__main__":
+    unittest.main()
