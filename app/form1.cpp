@@ -139,8 +139,9 @@ void Form1::command3Click()
 {
     if (!QuitQuestion::ask(this))
         return;
+    // End at once: no tick after the answer, and the event loop returns to main(), which
+    // closes the window as it ends.
     Timer1->stop();
-    close();
     QCoreApplication::exit(0);
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "form1.h"
+#include "qttranslations.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     char *qtArgv[] = { argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr };
     int qtArgc = 1;
     QApplication app(qtArgc, qtArgv);
+    QtTranslations::install(app); // before any text of Qt's own is made
 
     Form1 form;
     form.showCentred();
