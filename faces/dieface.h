@@ -13,6 +13,7 @@ namespace DieFace {
 
 inline constexpr int Size = 61; // every face is Size x Size pixels
 inline constexpr int Count = 6;
+inline constexpr int IconFace = 5; // the face the program's icon shows
 
 inline constexpr QRgb White = 0xffffffff; // field around the die, inside of the pips
 inline constexpr QRgb Black = 0xff000000; // outline of the die, rim of the pips
@@ -32,5 +33,15 @@ std::span<const Box> pipBoxes(int face);
 
 // The picture of a face (1 to 6) in QImage::Format_RGB32.
 QImage image(int face);
+
+// The picture of a face for a screen with `ratio` device pixels to the pixel: every pixel of
+// the picture becomes a block, without smoothing, tagged with the ratio so that it keeps its
+// size on the screen. At a fractional ratio the blocks differ by a pixel; the picture still
+// has only the face's three colours.
+QImage image(int face, qreal ratio);
+
+// A face as an icon of `size` x `size` pixels: transparent around the die, scaled without
+// smoothing, by whole pixels where the icon is large enough and centred.
+QImage icon(int face, int size);
 
 } // namespace DieFace

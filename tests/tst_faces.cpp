@@ -79,6 +79,10 @@ private slots:
     void pipBoxes_data();
     void pipBoxes();
     void noFaceOutsideOneToSix();
+    void scaledForTheScreen_data();
+    void scaledForTheScreen();
+    void icon_data();
+    void icon();
 };
 
 void TestFaces::sizeAndColours_data()
@@ -254,6 +258,86 @@ void TestFaces::noFaceOutsideOneToSix()
 {
     QVERIFY(DieFace::pipBoxes(0).empty());
     QVERIFY(DieFace::pipBoxes(7).empty());
+}
+
+void TestFaces::scaledForTheScreen_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("side");
+    QTest::newRow("1") << 1.0 << 61;
+    QTest::newRow("1.5") << 1.5 << 92;
+    QTest::newRow("2") << 2.0 << 122;
+    QTest::newRow("3") << 3.0 << 183;
+}
+
+void TestFaces::scaledForTheScreen()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(int, side);
+    for (int face = 1; face <= DieFace::Count; ++face) {
+        const QImage picture = DieFace::image(face);
+        const QImage scaled = DieFace::image(face, ratio);
+        QCOMPARE(scaled.size(), QSize(side, side));
+        QCOMPARE(scaled.devicePixelRatio(), ratio);
+        const int whole = int(ratio);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const QRgb pixel = scaled.pixel(x, y);
+                if (whole == ratio) // a block of the picture's pixel, exactly
+                    QCOMPARE(pixel, picture.pixel(x / whole, y / whole));
+                else
+                    QVERIFY(pixel == DieFace::White || pixel == DieFace::Black
+                        || pixel == DieFace::Blue);
+            }
+        }
+    }
+}
+
+void TestFaces::icon_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("scale"); // whole pixels a picture pixel, 0 where it is shrunk
+    for (const int size : { 16, 22, 24, 32, 48 })
+        QTest::addRow("%d", size) << size << 0;
+    QTest::newRow("64") << 64 << 1;
+    QTest::newRow("128") << 128 << 2;
+    QTest::newRow("256") << 256 << 4;
+}
+
+void TestFaces::icon()
+{
+    QFETCH(int, size);
+    QFETCH(int, scale);
+    const QImage icon = DieFace::icon(DieFace::IconFace, size);
+    const QImage face = DieFace::image(DieFace::IconFace);
+    QCOMPARE(icon.size(), QSize(size, size));
+    QVERIFY(icon.hasAlphaChannel());
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0); // the corners are not the die's
+    QCOMPARE(qAlpha(icon.pixel(size - 1, size - 1)), 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const QRgb pixel = icon.pixel(x, y);
+            QVERIFY(qAlpha(pixel) == 0 || pixel == DieFace::White || pixel == DieFace::Black
+                || pixel == DieFace::Blue);
+        }
+    }
+    if (scale == 0)
+        return;
+    // The die (the picture less its empty first row and column) in whole-pixel blocks,
+    // centred; the white field around the outline is transparent.
+    const int offset = (size - 60 * scale) / 2;
+    for (int y = 0; y < 60 * scale; ++y) {
+        for (int x = 0; x < 60 * scale; ++x) {
+            const int fx = 1 + x / scale, fy = 1 + y / scale;
+            const QRgb pixel = icon.pixel(offset + x, offset + y);
+            const bool field
+                = face.pixel(fx, fy) == DieFace::White && (fx < 5 || fx > 56 || fy < 5 || fy > 56);
+            if (field)
+                QCOMPARE(qAlpha(pixel), 0);
+            else
+                QCOMPARE(pixel, face.pixel(fx, fy));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestFaces)

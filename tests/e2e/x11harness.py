@@ -288,6 +288,17 @@ class XSession:
         value = self._property(self.window_object(wid), name, Xatom.ATOM)
         return {self.dpy.get_atom_name(a) for a in value} if value is not None else set()
 
+    def icons(self, wid):
+        """_NET_WM_ICON as {(width, height): [ARGB pixels]}."""
+        value = self._property(self.window_object(wid), "_NET_WM_ICON", Xatom.CARDINAL)
+        icons, i = {}, 0
+        values = list(value) if value is not None else []
+        while i + 2 <= len(values):
+            width, height = values[i], values[i + 1]
+            icons[(width, height)] = values[i + 2:i + 2 + width * height]
+            i += 2 + width * height
+        return icons
+
     def normal_hints(self, wid):
         return self.window_object(wid).get_wm_normal_hints()
 
