@@ -53,7 +53,8 @@ DieView *makeHolder(int face, QWidget *parent)
     const int index = face - 1;
     view->setGeometry(
         twips(HolderLeft[index % 2], HolderTop[index / 2], DieViewTwips, DieViewTwips));
-    view->setPixmap(QPixmap::fromImage(DieFace::image(face)));
+    // Drawn for the screen's pixels, so the die stays sharp at any scale.
+    view->setPixmap(QPixmap::fromImage(DieFace::image(face, parent->devicePixelRatioF())));
     view->setFocusPolicy(Qt::NoFocus);
     view->hide();
     return view;
