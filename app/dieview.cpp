@@ -3,15 +3,70 @@
 
 #include "dieview.h"
 
+#include "dieface.h"
+
+#include <QAccessibleWidget>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 
+namespace {
+
+class DieViewAccessible : public QAccessibleWidget
+{
+public:
+    explicit DieViewAccessible(DieView *view)
+        : QAccessibleWidget(view, QAccessible::Graphic)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name:
+            return QStringLiteral("Kostka");
+        case QAccessible::Description:
+            // Read off the picture itself: the program keeps no other record of the face.
+            return static_cast<const DieView *>(widget())->pipsDescription();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+};
+
+QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("DieView") && object && object->isWidgetType())
+        return new DieViewAccessible(static_cast<DieView *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 DieView::DieView(QWidget *parent)
     : QLabel(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFactory), true);
+    Q_UNUSED(factoryInstalled);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken); // two pixels on every side
     setAlignment(Qt::AlignCenter);
+}
+
+QString DieView::pipsDescription() const
+{
+    // Czech counts: 1 oko, 2 to 4 oka, 5 and more ok.
+    switch (const int pips = DieFace::faceOf(pixmap().toImage())) {
+    case 0:
+        return {};
+    case 1:
+        return QStringLiteral("1 oko");
+    case 2:
+    case 3:
+    case 4:
+        return QStringLiteral("%1 oka").arg(pips);
+    default:
+        return QStringLiteral("%1 ok").arg(pips);
+    }
 }
 
 void DieView::mousePressEvent(QMouseEvent *event)

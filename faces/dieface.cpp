@@ -108,6 +108,15 @@ QImage image(int face, qreal ratio)
     return scaled;
 }
 
+int faceOf(const QImage &picture)
+{
+    const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
+    for (int face = 1; face <= Count; ++face)
+        if (shown == image(face, picture.devicePixelRatio()))
+            return face;
+    return 0;
+}
+
 QImage icon(int face, int size)
 {
     QImage die = image(face).convertToFormat(QImage::Format_ARGB32);

@@ -40,6 +40,9 @@ QImage image(int face);
 // has only the face's three colours.
 QImage image(int face, qreal ratio);
 
+// Which face (1 to 6) a picture made by image() shows, at whatever ratio; 0 if none.
+int faceOf(const QImage &picture);
+
 // A face as an icon of `size` x `size` pixels: transparent around the die, scaled without
 // smoothing, by whole pixels where the icon is large enough and centred.
 QImage icon(int face, int size);

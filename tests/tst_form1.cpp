@@ -5,6 +5,7 @@
 #include "rollgenerator.h"
 #include "windowtesthelpers.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScreen>
 #include <QSignalSpy>
@@ -30,6 +31,9 @@ private slots:
     void ticksShowTheGeneratorsFaces();
     void stopFreezesTheFace();
     void rollGoesOnWhereItStopped();
+    void accessibleDie_data();
+    void accessibleDie();
+    void accessibleButtons();
 
 private:
     std::unique_ptr<Form1> form;
@@ -241,6 +245,46 @@ void TestForm1::rollGoesOnWhereItStopped()
     for (qsizetype i = before; i < ticks.count(); ++i)
         face = faceForDraw(expected.draw());
     QCOMPARE(parts->face(), face);
+}
+
+void TestForm1::accessibleDie_data()
+{
+    QTest::addColumn<int>("face");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("1") << 1 << "1 oko";
+    QTest::newRow("2") << 2 << "2 oka";
+    QTest::newRow("3") << 3 << "3 oka";
+    QTest::newRow("4") << 4 << "4 oka";
+    QTest::newRow("5") << 5 << "5 ok";
+    QTest::newRow("6") << 6 << "6 ok";
+}
+
+void TestForm1::accessibleDie()
+{
+    QFETCH(int, face);
+    QFETCH(QString, description);
+    QAccessibleInterface *die = QAccessible::queryAccessibleInterface(parts->die);
+    QVERIFY(die);
+    QCOMPARE(die->text(QAccessible::Name), QStringLiteral("Kostka"));
+    QCOMPARE(die->role(), QAccessible::Graphic);
+    QCOMPARE(die->text(QAccessible::Description), QStringLiteral("1 oko")); // before any roll
+    // Roll until the die shows the face (the generator's sequence has every face early on).
+    QSignalSpy ticks(parts->timer, &QTimer::timeout);
+    QTest::mouseClick(parts->start, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(parts->face(), face, 20000);
+    QTest::mouseClick(parts->stop, Qt::LeftButton);
+    QCOMPARE(parts->face(), face);
+    QCOMPARE(die->text(QAccessible::Description), description);
+}
+
+void TestForm1::accessibleButtons()
+{
+    for (QPushButton *button : { parts->start, parts->stop, parts->quit }) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), button->text());
+    }
 }
 
 QTEST_MAIN(TestForm1)

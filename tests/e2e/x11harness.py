@@ -143,6 +143,9 @@ class XSession:
             "XDG_RUNTIME_DIR": runtime,
             "LANG": "C.UTF-8",
         }
+        # Inside dbus-run-session the programs share the test's session bus.
+        if "DBUS_SESSION_BUS_ADDRESS" in os.environ:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
         self.dpy = display.Display(self.display_name)
         self.root = self.dpy.screen().root
         if self.wm:
@@ -207,6 +210,13 @@ class XSession:
         program = self.launch(args, env)
         program.wait_window()
         return program
+
+    def start_service(self, *command):
+        """Starts a helper process that lives as long as the session."""
+        process = subprocess.Popen(list(command), env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
+        self.processes.append(process)
+        return process
 
     def run(self, *command, timeout=10, check=True):
         return subprocess.run(list(command), env=self.env, capture_output=True, text=True,
