@@ -80,6 +80,9 @@ class Program:
         if self.session.wm:
             wait_until(lambda: self.session.frame_extents(self.window) is not None, timeout,
                        what="the window manager to frame the window")
+            # Once framed, the window centres itself again with its frame: let it settle
+            # before clicking at where it is.
+            self.session.wait_still(self.window, timeout)
         return self.window
 
     def wait_exit(self, timeout=5):
@@ -123,29 +126,23 @@ class XSession:
 
     def _start(self):
         self.tmp = tempfile.mkdtemp(prefix="ruvelka-x11-")
-        runtime = os.path.join(self.tmp, "runtime")
+        self.runtime = os.path.join(self.tmp, "runtime")
         home = os.path.join(self.tmp, "home")
-        os.mkdir(runtime, 0o700)
+        os.mkdir(self.runtime, 0o700)
         os.mkdir(home, 0o700)
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.screen,
-                                 "-nolisten", "tcp", "-noreset"],
-                                pass_fds=[write_fd], stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL, start_new_session=True)
-        self.processes.append(xvfb)
-        os.close(write_fd)
-        number = self._read_display_number(read_fd, xvfb)
-        self.display_name = f":{number}"
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "DISPLAY": self.display_name,
             "HOME": home,
-            "XDG_RUNTIME_DIR": runtime,
+            "XDG_RUNTIME_DIR": self.runtime,
             "LANG": "C.UTF-8",
         }
         # Inside dbus-run-session the programs share the test's session bus.
         if "DBUS_SESSION_BUS_ADDRESS" in os.environ:
             self.env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
+        self.display_name = self._start_server()
+        if self.display_name is None:
+            return  # no X server at all
+        self.env["DISPLAY"] = self.display_name
         self.dpy = display.Display(self.display_name)
         self.root = self.dpy.screen().root
         if self.wm:
@@ -154,6 +151,17 @@ class XSession:
                 stderr=subprocess.DEVNULL, start_new_session=True))
             wait_until(lambda: self._property(self.root, "_NET_SUPPORTING_WM_CHECK"), 10,
                        what="metacity to manage the screen")
+
+    def _start_server(self):
+        """Starts the X server; its display name."""
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.screen,
+                                 "-nolisten", "tcp", "-noreset"],
+                                pass_fds=[write_fd], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
+        self.processes.append(xvfb)
+        os.close(write_fd)
+        return f":{self._read_display_number(read_fd, xvfb)}"
 
     @staticmethod
     def _read_display_number(fd, xvfb):
@@ -286,6 +294,18 @@ class XSession:
         origin = window.translate_coords(self.root, 0, 0)
         return (-origin.x, -origin.y, g.width, g.height)
 
+    def wait_still(self, wid, timeout=5, still=0.2):
+        """Waits until the window has kept its place for `still` seconds."""
+        last = [self.geometry(wid), time.monotonic()]
+
+        def settled():
+            now = self.geometry(wid)
+            if now != last[0]:
+                last[:] = [now, time.monotonic()]
+            return time.monotonic() - last[1] >= still
+
+        wait_until(settled, timeout, what="the window to keep its place")
+
     def frame_extents(self, wid):
         value = self._property(self.window_object(wid), "_NET_FRAME_EXTENTS")
         return tuple(value) if value is not None and len(value) == 4 else None
@@ -400,3 +420,82 @@ def is_prefix(short, long):
 def is_subsequence(short, long):
     it = iter(long)
     return all(any(x == y for y in it) for x in short)
+
+
+class WestonSession(XSession):
+    """A headless Wayland desktop (weston) with XWayland, in place of Xvfb.
+
+    The programs get both WAYLAND_DISPLAY and DISPLAY, as on a Wayland desktop. weston runs
+    with its debug protocol on, which weston-screenshooter needs."""
+
+    SOCKET = "ruvelka-wayland"
+
+    def __init__(self, size=(1280, 1024), xwayland=True):
+        super().__init__(wm=False)
+        self.size = size
+        self.xwayland = xwayland
+
+    def _start_server(self):
+        log = os.path.join(self.tmp, "weston.log")
+        env = dict(self.env)
+        self.weston = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
+             f"--socket={self.SOCKET}", f"--width={self.size[0]}", f"--height={self.size[1]}",
+             *(["--xwayland"] if self.xwayland else []), f"--log={log}"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        self.processes.append(self.weston)
+
+        def xwayland_display():
+            try:
+                with open(log) as f:
+                    for line in f:
+                        if "xserver listening on display" in line:
+                            return line.rsplit(" ", 1)[1].strip()
+            except FileNotFoundError:
+                pass
+            if self.weston.poll() is not None:
+                raise RuntimeError("weston ended")
+            return None
+
+        self.env["WAYLAND_DISPLAY"] = self.SOCKET
+        if not self.xwayland:
+            socket = os.path.join(self.runtime, self.SOCKET)
+            wait_until(lambda: os.path.exists(socket), 15, what="weston's socket")
+            return None
+        return wait_until(xwayland_display, 15, what="weston's XWayland")
+
+    def wait_desktop(self):
+        """XWayland starts on the first X client (this session's own connection): wait until
+        its screen has the output's size and weston manages it, then a little more for the
+        output's size to reach every X client."""
+        wait_until(lambda: self.screen_size() == self.size, 10, what="XWayland's screen size")
+        wait_until(lambda: self._property(self.root, "_NET_SUPPORTING_WM_CHECK"), 10,
+                   what="weston's window manager")
+        time.sleep(0.5)
+
+    def screenshot_file(self):
+        """A screenshot of the whole output, as a PNG file's path."""
+        folder = tempfile.mkdtemp(dir=self.tmp)
+        subprocess.run(["weston-screenshooter"], cwd=folder, env=self.env, check=True,
+                       capture_output=True, timeout=20)
+        files = [f for f in os.listdir(folder) if f.endswith(".png")]
+        assert len(files) == 1, files
+        return os.path.join(folder, files[0])
+
+    def requested_position(self, wid):
+        """The position the program asked for in WM_NORMAL_HINTS, or None."""
+        value = self._property(self.window_object(wid), "WM_NORMAL_HINTS")
+        if value is None or not value[0] & 0x3:  # USPosition or PPosition
+            return None
+        return tuple(v - (1 << 32) if v >= 1 << 31 else v for v in value[1:3])
+
+    def motif_hints(self, wid):
+        value = self._property(self.window_object(wid), "_MOTIF_WM_HINTS")
+        return list(value) if value is not None else None
+
+
+def locate_face(png, face):
+    """Where face `face` is in a PNG, (x, y) of its top-left, or None."""
+    out = subprocess.run([FACEDUMP, "locate", png, str(face)], check=True, capture_output=True,
+                         text=True, timeout=60).stdout.split()
+    return (int(out[0]), int(out[1])) if out else None
