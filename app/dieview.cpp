@@ -17,8 +17,7 @@ class DieViewAccessible : public QAccessibleWidget
 public:
     explicit DieViewAccessible(DieView *view)
         : QAccessibleWidget(view, QAccessible::Graphic)
-    {
-    }
+    { }
 
     QString text(QAccessible::Text kind) const override
     {

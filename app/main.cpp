@@ -3,6 +3,7 @@
 
 #include "appicon.h"
 #include "config.h"
+#include "displaycheck.h"
 #include "form1.h"
 #include "qttranslations.h"
 
@@ -20,14 +21,14 @@ int main(int argc, char *argv[])
     char *qtArgv[]
         = { argc > 0 && argv[0] ? argv[0] : fallbackName, platformOption, platforms, nullptr };
     int qtArgc = 3;
-    QApplication app(qtArgc, qtArgv);
+    const auto app = openDisplay([&] { return new QApplication(qtArgc, qtArgv); });
     QApplication::setApplicationName(QStringLiteral("ruvelka"));
     QApplication::setApplicationVersion(QStringLiteral(RUVELKA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(RUVELKA_APP_ID));
     QApplication::setWindowIcon(appIcon());
-    QtTranslations::install(app); // before any text of Qt's own is made
+    QtTranslations::install(*app); // before any text of Qt's own is made
 
     Form1 form;
     form.showCentred();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -136,9 +136,11 @@ class XSession:
             "XDG_RUNTIME_DIR": self.runtime,
             "LANG": "C.UTF-8",
         }
-        # Inside dbus-run-session the programs share the test's session bus.
-        if "DBUS_SESSION_BUS_ADDRESS" in os.environ:
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
+        # Inside dbus-run-session the programs share the test's session bus; in a sanitizer
+        # build they report as the test asks.
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
         self.display_name = self._start_server()
         if self.display_name is None:
             return  # no X server at all
