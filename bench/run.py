@@ -1,0 +1,196 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelka developers
+# SPDX-License-Identifier: MIT
+"""Benchmarks of the die against a plain Qt Widgets window with the same widgets, measured
+side by side in one run and printed as min / median / max with the ratio of the medians.
+Figures, not verdicts: nothing here fails on a slow machine. Writes bench/RESULTS.md.
+
+    /usr/bin/python3 bench/run.py BUILD_DIR [--runs N]"""
+
+import argparse
+import os
+import platform
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from x11harness import FACE_SIZE, START, XSession, face_pictures, stop_process  # noqa: E402
+
+SCREEN = (1280, 1024)
+CLIENT = (213, 174)
+CORNER = ((SCREEN[0] - CLIENT[0]) // 2, (SCREEN[1] - CLIENT[1]) // 2)  # no window manager
+PICTURE = (CORNER[0] + 74, CORNER[1] + 58)
+
+
+def task_stats(pid):
+    """(context switches of all threads, CPU nanoseconds of all threads)."""
+    switches = cpu = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if "ctxt_switches:" in line:
+                        switches += int(line.split()[1])
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                cpu += int(f.read().split()[0])
+        except FileNotFoundError:
+            pass  # a thread that just ended
+    return switches, cpu
+
+
+def rss_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1))
+
+
+def one_run(session, program, face):
+    """Start-up to the first frame, memory, idle and rolling costs of one launch."""
+    env = dict(session.env)
+    started = time.monotonic()
+    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        deadline = started + 10
+        while session.pixels(None, *PICTURE, FACE_SIZE, FACE_SIZE) != face:
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"{program}: no first frame")
+            time.sleep(0.0005)
+        first_frame = time.monotonic() - started
+        time.sleep(0.5)
+        rss = rss_kib(process.pid)
+        time.sleep(1.0)
+        s0, c0 = task_stats(process.pid)
+        time.sleep(3.0)
+        s1, c1 = task_stats(process.pid)
+        idle = (s1 - s0) / 3.0
+        session.xdotool("mousemove", CORNER[0] + START[0], CORNER[1] + START[1], "click", "1")
+        session.park_pointer()
+        time.sleep(0.5)
+        s0, c0 = task_stats(process.pid)
+        time.sleep(4.0)
+        s1, c1 = task_stats(process.pid)
+        rolling = (s1 - s0) / 4.0
+        cpu_per_tick = (c1 - c0) / 1e3 / (4.0 / 0.2)  # microseconds a tick
+        return {"first frame (ms)": first_frame * 1e3, "resident (MiB)": rss / 1024,
+                "idle wake-ups/s": idle, "rolling wake-ups/s": rolling,
+                "CPU per tick (us)": cpu_per_tick}
+    finally:
+        stop_process(process)
+        # Let the screen clear before the next launch is timed.
+        deadline = time.monotonic() + 5
+        while session.pixels(None, *PICTURE, FACE_SIZE, FACE_SIZE) == face and time.monotonic() < deadline:
+            time.sleep(0.01)
+
+
+def tick_jitter(session, steps, which):
+    out = subprocess.run([steps, which, "100", "--ticks"], env=session.env, capture_output=True,
+                         text=True, timeout=120, check=True).stdout.split()
+    return [abs(int(v) - 200000) / 1e3 for v in out]
+
+
+def callgrind(steps, which, function, count=1000):
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "cg.out")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=tmp)
+        subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
+                        f"--toggle-collect={function}", steps, which, str(count)], env=env,
+                       capture_output=True, timeout=600, check=True)
+        with open(out) as f:
+            total = int(re.search(r"^totals:\s+(\d+)", f.read(), re.M).group(1))
+    return total / count
+
+
+def heap(steps, which, count=100000):
+    with tempfile.TemporaryDirectory() as tmp:
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=tmp)
+        out = subprocess.run([steps, which, str(count), "--heap"], env=env, capture_output=True,
+                             text=True, timeout=600, check=True).stdout.split()
+    return int(out[1]), int(out[2])
+
+
+def spread(values):
+    return min(values), statistics.median(values), max(values)
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def machine():
+    model = "unknown CPU"
+    try:
+        with open("/proc/cpuinfo") as f:
+            model = re.search(r"model name\s*:\s*(.*)", f.read()).group(1)
+    except (OSError, AttributeError):
+        pass
+    qt = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libqt6core6"], capture_output=True,
+                        text=True).stdout or "?"
+    return f"{model}, {os.cpu_count()} cores, Linux {platform.release()}, Qt {qt}, Xvfb"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--runs", type=int, default=8)
+    args = parser.parse_args()
+    ruvelka = os.path.join(args.build, "ruvelka")
+    plain = os.path.join(args.build, "bench", "bench_plain")
+    steps = os.path.join(args.build, "bench", "bench_steps")
+    face1 = face_pictures()[1]
+
+    rows = []
+    with XSession(screen=f"{SCREEN[0]}x{SCREEN[1]}x24") as session:
+        session.park_pointer()
+        results = {"ruvelka": [], "plain": []}
+        for run in range(args.runs):  # side by side, alternating, so load hits both alike
+            for name, program in (("ruvelka", ruvelka), ("plain", plain)):
+                results[name].append(one_run(session, program, face1))
+            print(f"run {run + 1}/{args.runs} done", file=sys.stderr)
+        for key in results["ruvelka"][0]:
+            ours = [r[key] for r in results["ruvelka"]]
+            theirs = [r[key] for r in results["plain"]]
+            rows.append((key, spread(ours), spread(theirs)))
+        jitter = {name: [] for name in ("ruvelka", "plain")}
+        for name in jitter:
+            jitter[name] += tick_jitter(session, steps, name)
+    step = {"ruvelka": callgrind(steps, "ruvelka", "Form1::timer1Timer()"),
+            "plain": callgrind(steps, "plain", "PlainWindow::tick()")}
+    heaps = {name: heap(steps, name) for name in ("ruvelka", "plain")}
+
+    lines = [f"Machine: {machine()}.", f"Launches: {args.runs} of each, alternating, in one run.", "",
+             "| figure | ruvelka min / median / max | plain window min / median / max | ratio of medians |",
+             "|---|---|---|---|"]
+
+    def ratio(a, b):
+        return "—" if b == 0 else f"{a / b:.2f}"
+
+    for key, ours, theirs in rows:
+        lines.append(f"| {key} | {ours[0]:.2f} / {ours[1]:.2f} / {ours[2]:.2f} | "
+                     f"{theirs[0]:.2f} / {theirs[1]:.2f} / {theirs[2]:.2f} | {ratio(ours[1], theirs[1])} |")
+    for name in ("ruvelka", "plain"):
+        values = jitter[name]
+        jitter[name] = (min(values), statistics.median(values), percentile(values, 99), max(values))
+    j_r, j_p = jitter["ruvelka"], jitter["plain"]
+    lines.append(f"| tick jitter \\|interval − 200 ms\\| (ms), min / median / p99 / max over 100 ticks | "
+                 f"{j_r[0]:.3f} / {j_r[1]:.3f} / {j_r[2]:.3f} / {j_r[3]:.3f} | "
+                 f"{j_p[0]:.3f} / {j_p[1]:.3f} / {j_p[2]:.3f} / {j_p[3]:.3f} | {ratio(j_r[2], j_p[2])} (p99) |")
+    lines.append(f"| instructions a roll step (callgrind, 1,000 steps) | {step['ruvelka']:.0f} | "
+                 f"{step['plain']:.0f} | {ratio(step['ruvelka'], step['plain'])} |")
+    lines.append(f"| heap in use after 100 → 100,000 steps (bytes) | {heaps['ruvelka'][0]} → "
+                 f"{heaps['ruvelka'][1]} ({heaps['ruvelka'][1] - heaps['ruvelka'][0]:+d}) | "
+                 f"{heaps['plain'][0]} → {heaps['plain'][1]} ({heaps['plain'][1] - heaps['plain'][0]:+d}) | — |")
+    report = "\n".join(lines)
+    print(report)
+    with open(os.path.join(HERE, "RESULTS.md"), "w") as f:
+        f.write("# Benchmark results\n\nMade by `./dev bench` (bench/run.py); each figure is "
+                "measured side by side with the plain Qt Widgets window of `bench/`.\n\n")
+        f.write(report + "\n")
+
+
+if __name__ == "__main__":
+    main()
