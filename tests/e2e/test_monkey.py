@@ -12,7 +12,7 @@ import random
 import time
 import unittest
 
-from x11harness import CLIENT_SIZE, DIE, KONEC, START, STOP, FaceWatcher, XSession, wait_until
+from x11harness import CLIENT_SIZE, DIE, KONEC, START, STOP, ProgramTest, wait_until
 
 ACTIONS = int(os.environ.get("RUVELKA_MONKEY_ACTIONS", "300"))
 SEED = int(os.environ.get("RUVELKA_MONKEY_SEED", "1"))
@@ -20,44 +20,43 @@ KEYS = ["Tab", "shift+Tab", "space", "Return", "Escape", "a", "k", "s", "z"]
 QUESTION = "Konec"
 
 
-class MonkeyTest(unittest.TestCase):
+class MonkeyTest(ProgramTest):
+    WINDOW_MANAGER = True
+
     def test_monkey(self):
         rng = random.Random(SEED)
-        watcher = FaceWatcher()
-        with XSession(wm=True) as session:
-            program = self.start(session, watcher)
-            width, height = session.screen_size()
-            restarts = 0
-            for step in range(ACTIONS):
-                asking = session.find_window(QUESTION, program.pid) is not None
-                action = self.act(rng, session, program, width, height)
-                time.sleep(0.03)
-                where = f"action {step} ({action}), seed {SEED}"
-                if "Ruvelka" not in self.titles(session, program):
-                    # The window has gone: the program is on its way out.
-                    try:
-                        program.wait_exit(timeout=5)
-                    except AssertionError:
-                        self.fail(f"{where}: the window has gone, the program runs on")
-                if not program.alive():
-                    # Only Yes to the question or the close box may end it, and then cleanly.
-                    self.assertTrue(action == "close" or (asking and action in
-                                    ("key Return", "key space", "click")), where)
-                    self.assertEqual(program.wait_exit(), 0, where)
-                    program = self.start(session, watcher)
-                    restarts += 1
-                    continue
-                titles = self.titles(session, program)
-                self.assertTrue(titles <= {"Ruvelka", QUESTION}, f"{where}: windows {titles}")
-                if QUESTION not in titles:
-                    self.assertIn(watcher.face(program), range(1, 7), f"{where}: no face")
-            print(f"monkey: {ACTIONS} actions, seed {SEED}, {restarts} restarts")
+        watcher, session = self.watcher, self.session
+        program = self.start()
+        width, height = session.screen_size()
+        restarts = 0
+        for step in range(ACTIONS):
+            asking = session.find_window(QUESTION, program.pid) is not None
+            action = self.act(rng, session, program, width, height)
+            time.sleep(0.03)
+            where = f"action {step} ({action}), seed {SEED}"
+            if "Ruvelka" not in self.titles(session, program):
+                # The window has gone: the program is on its way out.
+                try:
+                    program.wait_exit(timeout=5)
+                except AssertionError:
+                    self.fail(f"{where}: the window has gone, the program runs on")
+            if not program.alive():
+                # Only Yes to the question or the close box may end it, and then cleanly.
+                self.assertTrue(action == "close" or (asking and action in
+                                ("key Return", "key space", "click")), where)
+                self.assertEqual(program.wait_exit(), 0, where)
+                program = self.start()
+                restarts += 1
+                continue
+            titles = self.titles(session, program)
+            self.assertTrue(titles <= {"Ruvelka", QUESTION}, f"{where}: windows {titles}")
+            if QUESTION not in titles:
+                self.assertIn(watcher.face(program), range(1, 7), f"{where}: no face")
+        print(f"monkey: {ACTIONS} actions, seed {SEED}, {restarts} restarts")
 
-    def start(self, session, watcher):
-        program = session.start()
-        session.park_pointer()
-        wait_until(lambda: watcher.face(program) == 1, 5, what="face 1")
-        session.xdotool("windowactivate", "--sync", program.window)
+    def start(self):
+        program = self.start_program()
+        self.session.xdotool("windowactivate", "--sync", program.window)
         return program
 
     def titles(self, session, program):

@@ -5,20 +5,15 @@
 import time
 import unittest
 
-from x11harness import KONEC, START, FaceWatcher, XSession, wait_until
+from x11harness import KONEC, START, ProgramTest, wait_until
 
 
-class QuitQuestionTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.watcher = FaceWatcher()
+class QuitQuestionTest(ProgramTest):
+    WINDOW_MANAGER = True
 
     def setUp(self):
-        self.session = XSession(wm=True).__enter__()
-        self.addCleanup(self.session.__exit__, None, None, None)
-        self.program = self.session.start()
-        self.session.park_pointer()
-        wait_until(lambda: self.watcher.face(self.program) == 1, 5, what="face 1 on the screen")
+        super().setUp()
+        self.program = self.start_program()
 
     def ask(self):
         """Clicks Konec; the question's window id, moved off the die so that both show."""

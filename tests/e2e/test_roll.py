@@ -5,38 +5,11 @@
 import time
 import unittest
 
-from x11harness import (CLIENT_SIZE, DIE, START, STOP, FaceWatcher, XSession, collapse,
-                        is_prefix, is_subsequence, roll_faces, wait_until)
-
-# The die before any tick, then the faces of the roll steps in order.
-EXPECTED = collapse([1] + roll_faces(200))
+from x11harness import (CLIENT_SIZE, DIE, START, STOP, ProgramTest, collapse, is_prefix,
+                        wait_until)
 
 
-class RollTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.watcher = FaceWatcher()
-
-    def setUp(self):
-        self.session = XSession().__enter__()
-        self.addCleanup(self.session.__exit__, None, None, None)
-
-    def start_program(self, args=()):
-        program = self.session.start(args)
-        self.session.park_pointer()
-        wait_until(lambda: self.watcher.face(program) == 1, 5, what="face 1 on the screen")
-        return program
-
-    def assert_follows_generator(self, seen, kept_up):
-        self.assertNotIn(0, seen, "the die showed something that is no face")
-        shown = collapse(seen)
-        self.assertGreaterEqual(len(shown), 5, f"the die hardly changed: {shown}")
-        if kept_up:
-            self.assertTrue(is_prefix(shown, EXPECTED), f"{shown} is not how {EXPECTED} begins")
-        else:
-            # The sampler itself was held up and may have missed a face; order still holds.
-            self.assertTrue(is_subsequence(shown, EXPECTED), f"{shown} not in {EXPECTED}")
-
+class RollTest(ProgramTest):
     def test_start_rolls_and_stop_freezes(self):
         program = self.start_program()
         seen, _ = self.watcher.watch(program, 0.6)
@@ -65,7 +38,7 @@ class RollTest(unittest.TestCase):
             self.session.send_delete(program.window)
             self.assertEqual(program.wait_exit(), 0)
         common = min(len(run) for run in runs)
-        if all(is_prefix(run, EXPECTED) for run in runs):
+        if all(is_prefix(run, self.EXPECTED) for run in runs):
             self.assertEqual(runs[0][:common], runs[1][:common])
 
     def test_keyboard(self):

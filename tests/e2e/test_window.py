@@ -6,26 +6,11 @@ and does not centre windows itself): placement, the title bar, closing, dragging
 import time
 import unittest
 
-from x11harness import (CLIENT_SIZE, DIE, FACE_SIZE, START, STOP, FaceWatcher, XSession,
-                        collapse, is_prefix, is_subsequence, roll_faces, wait_until)
-
-EXPECTED = collapse([1] + roll_faces(200))
+from x11harness import CLIENT_SIZE, DIE, FACE_SIZE, START, STOP, ProgramTest, wait_until
 
 
-class WindowManagerTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.watcher = FaceWatcher()
-
-    def setUp(self):
-        self.session = XSession(wm=True).__enter__()
-        self.addCleanup(self.session.__exit__, None, None, None)
-
-    def start_program(self):
-        program = self.session.start()
-        self.session.park_pointer()
-        wait_until(lambda: self.watcher.face(program) == 1, 5, what="face 1 on the screen")
-        return program
+class WindowManagerTest(ProgramTest):
+    WINDOW_MANAGER = True
 
     def test_centred_with_its_frame(self):
         program = self.start_program()
@@ -136,10 +121,8 @@ class WindowManagerTest(unittest.TestCase):
         self.assertEqual(set(still), {frozen})
         self.assertTrue(len(set(self.watcher.watch(second, 1.0)[0])) > 1, "Stop in one copy stopped the other")
         # Each copy throws the program's own sequence from its start.
-        for seen, ok in ((seen_first, kept_up), (seen_second, kept_up_second)):
-            shown = collapse(seen)
-            self.assertNotIn(0, shown)
-            self.assertTrue((is_prefix if ok else is_subsequence)(shown, EXPECTED), f"{shown}")
+        self.assert_follows_generator(seen_first, kept_up)
+        self.assert_follows_generator(seen_second, kept_up_second)
 
 
 if __name__ == "__main__":

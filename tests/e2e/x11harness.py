@@ -13,6 +13,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import unittest
 
 from Xlib import X, Xatom, display, protocol
 
@@ -501,3 +502,40 @@ def locate_face(png, face):
     out = subprocess.run([FACEDUMP, "locate", png, str(face)], check=True, capture_output=True,
                          text=True, timeout=60).stdout.split()
     return (int(out[0]), int(out[1])) if out else None
+
+
+class ProgramTest(unittest.TestCase):
+    """A test case with an X server of its own for each test, under metacity where
+    WINDOW_MANAGER is set, and the program's faces and rolls to compare with."""
+
+    WINDOW_MANAGER = False
+    # The die before any tick, then the faces of the roll steps, as they are seen to change.
+    EXPECTED = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.watcher = FaceWatcher()
+        if ProgramTest.EXPECTED is None:
+            ProgramTest.EXPECTED = collapse([1] + roll_faces(200))
+
+    def setUp(self):
+        self.session = XSession(wm=self.WINDOW_MANAGER).__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+
+    def start_program(self, args=(), env=None):
+        """Starts the program and waits until its window shows face 1."""
+        program = self.session.start(args, env)
+        self.session.park_pointer()
+        wait_until(lambda: self.watcher.face(program) == 1, 5, what="face 1 on the screen")
+        return program
+
+    def assert_follows_generator(self, seen, kept_up):
+        """The faces sampled from a rolling die are the program's own sequence from its start."""
+        self.assertNotIn(0, seen, "the die showed something that is no face")
+        shown = collapse(seen)
+        self.assertGreaterEqual(len(shown), 5, f"the die hardly changed: {shown}")
+        if kept_up:
+            self.assertTrue(is_prefix(shown, self.EXPECTED), f"{shown} is not how {self.EXPECTED} begins")
+        else:
+            # The sampler itself was held up and may have missed a face; the order still holds.
+            self.assertTrue(is_subsequence(shown, self.EXPECTED), f"{shown} not in {self.EXPECTED}")
