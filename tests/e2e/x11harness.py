@@ -372,9 +372,6 @@ class XSession:
             out[3 * i + 2] = data[4 * i]
         return bytes(out)
 
-    def screenshot(self, path):
-        self.run("import", "-window", "root", path, check=False)
-
 
 def stop_process(process, timeout=3):
     if process.poll() is not None:
