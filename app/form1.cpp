@@ -7,6 +7,7 @@
 #include "dieview.h"
 #include "facerule.h"
 #include "quitquestion.h"
+#include "x11frame.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -104,8 +105,18 @@ Form1::Form1(QWidget *parent)
 
 void Form1::showCentred()
 {
-    centreOnScreen();
-    centreWithFrame = true;
+    if (const auto frame = X11Frame::extentsBeforeShowing(this)) {
+        // The frame the window manager has announced goes in the middle, placed by its corner.
+        const QRect available = screen()->availableGeometry();
+        const QSize outer = size().grownBy(*frame);
+        move(available.x() + (available.width() - outer.width()) / 2,
+            available.y() + (available.height() - outer.height()) / 2);
+    } else {
+        // The frame, if any, is known only once the window manager has framed the window: it
+        // is centred again, frame included, as soon as it is.
+        centreOnScreen();
+        centreWithFrame = true;
+    }
     show();
 }
 

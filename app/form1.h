@@ -46,7 +46,7 @@ private:
     DieView *P6;
     QTimer *Timer1;
     RollGenerator generator;
-    // The window manager's frame is known only once the window is on the screen; the window is
-    // centred again, frame included, as soon as it is.
+    // Where the window manager does not announce its frame, the frame is known only once the
+    // window is on the screen; the window is then centred again, frame included.
     bool centreWithFrame = false;
 };

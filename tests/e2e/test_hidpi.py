@@ -74,14 +74,18 @@ class HiDpiTest(unittest.TestCase):
             for step in range(1, 8):
                 session.xdotool("mousemove", grab[0] - 20 * step, grab[1] + 16 * step)
                 time.sleep(0.02)
-            # Even device pixels: the pointer stays on whole logical pixels.
             pointer = (grab[0] - 140, grab[1] + 112)
-            # Grabbed at the view's centre: 30 picture pixels right and below its corner.
+            # Grabbed at the view's centre: 30 picture pixels right and below its corner. The
+            # window may stand at an odd device pixel, half a logical one, so allow a pixel.
             corner = (pointer[0] - 30 * ratio, pointer[1] - 30 * ratio)
             expected = scaled(FACES[1], ratio)
+            side = FACE_SIZE * ratio
+
+            def sharp_face_near_pointer():
+                return any(session.pixels(None, corner[0] + dx, corner[1] + dy, side, side) == expected
+                           for dx in (-1, 0, 1) for dy in (-1, 0, 1))
             try:
-                wait_until(lambda: session.pixels(None, *corner, FACE_SIZE * ratio,
-                                                  FACE_SIZE * ratio) == expected, 3,
+                wait_until(sharp_face_near_pointer, 3,
                            what="the dragged face in 2 x 2 blocks under the pointer")
             finally:
                 session.xdotool("mouseup", "1")

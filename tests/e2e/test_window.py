@@ -22,6 +22,20 @@ class WindowManagerTest(ProgramTest):
         outer_w, outer_h = width + left + right, height + top + bottom
         self.assertEqual((x - left, y - top), ((screen_w - outer_w) // 2, (screen_h - outer_h) // 2))
 
+    def test_goes_up_centred_at_once(self):
+        # From the first moment it is on the screen the window stands where it stays.
+        program = self.session.launch()
+        seen = wait_until(lambda: self.session.find_window("Ruvelka", program.pid), 10,
+                          interval=0.001, what="the window")
+        first = self.session.geometry(seen)
+        program.wait_window()
+        left, right, top, bottom = self.session.frame_extents(program.window)
+        screen_w, screen_h = self.session.screen_size()
+        outer_w, outer_h = CLIENT_SIZE[0] + left + right, CLIENT_SIZE[1] + top + bottom
+        centred = ((screen_w - outer_w) // 2 + left, (screen_h - outer_h) // 2 + top)
+        self.assertEqual(first[:2], centred)
+        self.assertEqual(self.session.geometry(program.window)[:2], centred)
+
     def test_fixed_size_and_close_box_only(self):
         program = self.start_program()
         hints = self.session.normal_hints(program.window)
