@@ -25,10 +25,14 @@ namespace {
     };
     template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
-    xcb_atom_t atom(xcb_connection_t *c, const char *name)
+    xcb_intern_atom_cookie_t askAtom(xcb_connection_t *c, const char *name)
     {
-        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, false, static_cast<uint16_t>(qstrlen(name)), name), nullptr));
+        return xcb_intern_atom(c, false, static_cast<uint16_t>(qstrlen(name)), name);
+    }
+
+    xcb_atom_t atom(xcb_connection_t *c, xcb_intern_atom_cookie_t cookie)
+    {
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
         return reply ? reply->atom : XCB_ATOM_NONE;
     }
 
@@ -52,9 +56,13 @@ std::optional<QMargins> extentsBeforeShowing(QWidget *window)
     xcb_connection_t *c = x11->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 
-    const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
-    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    // All three asked at once: one round trip to the X server.
+    const auto supportedCookie = askAtom(c, "_NET_SUPPORTED");
+    const auto requestCookie = askAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto extentsCookie = askAtom(c, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t supported = atom(c, supportedCookie);
+    const xcb_atom_t request = atom(c, requestCookie);
+    const xcb_atom_t extents = atom(c, extentsCookie);
     if (!supported || !request || !extents)
         return std::nullopt;
     const auto list = property(c, root, supported, XCB_ATOM_ATOM, 4096);
