@@ -92,9 +92,15 @@ std::unique_ptr<QApplication> openDisplay(const std::function<QApplication *()> 
     std::fflush(stderr);
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
         savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        dup2(fds[1], STDERR_FILENO);
+        if (savedStderr >= 0 && dup2(fds[1], STDERR_FILENO) >= 0) {
+            heldStderr = fds[0];
+        } else {
+            close(fds[0]);
+            if (savedStderr >= 0)
+                close(savedStderr);
+            savedStderr = -1;
+        }
         close(fds[1]);
-        heldStderr = fds[0];
     }
 
     std::unique_ptr<QApplication> app(make());

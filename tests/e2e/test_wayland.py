@@ -53,6 +53,8 @@ class WaylandDesktopTest(unittest.TestCase):
             wait_until(lambda: locate_face(session.screenshot_file(), 1), 15, interval=0.2,
                        what="the die on weston's output, through Wayland")
             self.assertTrue(program.alive())
+            # X11 came first and failed: that is no news to the user.
+            self.assertEqual(program.stderr_text(), "")
 
 
 if __name__ == "__main__":
