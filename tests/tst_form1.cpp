@@ -10,14 +10,11 @@
 #include <QScreen>
 #include <QSignalSpy>
 
-class TestForm1 : public QObject
+class TestForm1 : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void initialState();
     void holders();
     void geometry_data();
@@ -34,26 +31,7 @@ private slots:
     void accessibleDie_data();
     void accessibleDie();
     void accessibleButtons();
-
-private:
-    std::unique_ptr<Form1> form;
-    std::unique_ptr<WindowParts> parts;
 };
-
-void TestForm1::init()
-{
-    form = std::make_unique<Form1>();
-    parts = std::make_unique<WindowParts>(*form);
-    QVERIFY(parts->complete());
-    form->showCentred();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-}
-
-void TestForm1::cleanup()
-{
-    parts.reset();
-    form.reset();
-}
 
 void TestForm1::initialState()
 {

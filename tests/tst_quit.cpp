@@ -42,14 +42,11 @@ QString plain(QString text)
 
 } // namespace
 
-class TestQuit : public QObject
+class TestQuit : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void answers_data();
     void answers();
     void theQuestion();
@@ -61,25 +58,7 @@ private:
     // Clicks Konec inside an event loop of its own; true if the answer ended that loop the way
     // the program ends: with exit code 0.
     bool clickKonecAndAnswer(std::function<void(QMessageBox *)> answer);
-
-    std::unique_ptr<Form1> form;
-    std::unique_ptr<WindowParts> parts;
 };
-
-void TestQuit::init()
-{
-    form = std::make_unique<Form1>();
-    parts = std::make_unique<WindowParts>(*form);
-    QVERIFY(parts->complete());
-    form->showCentred();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-}
-
-void TestQuit::cleanup()
-{
-    parts.reset();
-    form.reset();
-}
 
 bool TestQuit::clickKonecAndAnswer(std::function<void(QMessageBox *)> answer)
 {

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 // Finds the window's parts as a user sees them: by the names they carry.
 struct WindowParts
 {
@@ -41,4 +43,31 @@ struct WindowParts
     QPushButton *quit;
     QLabel *die;
     QTimer *timer;
+};
+
+// A test object whose every test function starts on a new window, shown as the program shows
+// it, and ends by closing it.
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        form = std::make_unique<Form1>();
+        parts = std::make_unique<WindowParts>(*form);
+        QVERIFY(parts->complete());
+        form->showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup()
+    {
+        parts.reset();
+        form.reset();
+    }
+
+protected:
+    std::unique_ptr<Form1> form;
+    std::unique_ptr<WindowParts> parts;
 };
