@@ -106,24 +106,21 @@ Form1::Form1(QWidget *parent)
 void Form1::showCentred()
 {
     if (const auto frame = X11Frame::extentsBeforeShowing(this)) {
-        // The frame the window manager has announced goes in the middle, placed by its corner.
-        const QRect available = screen()->availableGeometry();
-        const QSize outer = size().grownBy(*frame);
-        move(available.x() + (available.width() - outer.width()) / 2,
-            available.y() + (available.height() - outer.height()) / 2);
+        // The frame the window manager has announced goes in the middle.
+        centreOnScreen(size().grownBy(*frame));
     } else {
         // The frame, if any, is known only once the window manager has framed the window: it
         // is centred again, frame included, as soon as it is.
-        centreOnScreen();
+        centreOnScreen(frameSize());
         centreWithFrame = true;
     }
     show();
 }
 
-void Form1::centreOnScreen()
+void Form1::centreOnScreen(const QSize &outer)
 {
+    // move() places the corner of the frame.
     const QRect available = screen()->availableGeometry();
-    const QSize outer = frameSize();
     move(available.x() + (available.width() - outer.width()) / 2,
         available.y() + (available.height() - outer.height()) / 2);
 }
@@ -133,7 +130,7 @@ void Form1::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
     if (centreWithFrame && frameGeometry() != geometry()) {
         centreWithFrame = false;
-        centreOnScreen();
+        centreOnScreen(frameSize());
     }
 }
 

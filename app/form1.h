@@ -26,7 +26,8 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    void centreOnScreen();
+    // Moves the window so that its frame, `outer` in size, is in the middle of the screen.
+    void centreOnScreen(const QSize &outer);
     void command1Click();
     void command2Click();
     void command3Click();
