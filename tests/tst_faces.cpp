@@ -83,6 +83,8 @@ private slots:
     void scaledForTheScreen();
     void icon_data();
     void icon();
+    void faceOf_data();
+    void faceOf();
 };
 
 void TestFaces::sizeAndColours_data()
@@ -338,6 +340,25 @@ void TestFaces::icon()
                 QCOMPARE(pixel, face.pixel(fx, fy));
         }
     }
+}
+
+void TestFaces::faceOf_data()
+{
+    scaledForTheScreen_data();
+}
+
+void TestFaces::faceOf()
+{
+    QFETCH(qreal, ratio);
+    for (int face = 1; face <= DieFace::Count; ++face)
+        QCOMPARE(DieFace::faceOf(DieFace::image(face, ratio)), face);
+    QImage blank = DieFace::image(1, ratio);
+    blank.fill(DieFace::Blue);
+    QCOMPARE(DieFace::faceOf(blank), 0);
+    QImage one = DieFace::image(6, ratio);
+    // A single pixel of the body, between the pips, off: no face.
+    one.setPixel(qRound(30 * ratio), qRound(21 * ratio), DieFace::Black);
+    QCOMPARE(DieFace::faceOf(one), 0);
 }
 
 QTEST_APPLESS_MAIN(TestFaces)

@@ -28,14 +28,7 @@ struct WindowParts
     bool complete() const { return start && stop && quit && die && timer; }
 
     // The face the die shows, or 0 if its picture is none of the six.
-    int face() const
-    {
-        const QImage shown = die->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-        for (int n = 1; n <= DieFace::Count; ++n)
-            if (shown == DieFace::image(n))
-                return n;
-        return 0;
-    }
+    int face() const { return DieFace::faceOf(die->pixmap().toImage()); }
 
     Form1 &form;
     QPushButton *start;
