@@ -20,6 +20,11 @@ struct HeldMessage
     QString text;
 };
 
+// What Qt's platforms say when they find no display, and when one of them gives up.
+constexpr char NoX11Server[] = "could not connect to display";
+constexpr char PlatformFailed[] = "Could not load the Qt platform plugin";
+constexpr char NoWaylandServer[] = "wl_display"; // libwayland's own words, on stderr
+
 QtMessageHandler previousHandler = nullptr;
 QList<HeldMessage> *held = nullptr;
 int savedStderr = -1;
@@ -52,11 +57,10 @@ QByteArray restoreStderr()
 
 bool noDisplay(const QByteArray &libraryOutput)
 {
-    // What Qt's X11 and Wayland platforms report when there is no server to connect to.
     for (const HeldMessage &message : *held)
-        if (message.text.contains(QLatin1String("could not connect to display")))
+        if (message.text.contains(QLatin1String(NoX11Server)))
             return true;
-    return libraryOutput.contains("wl_display");
+    return libraryOutput.contains(NoWaylandServer);
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -112,8 +116,8 @@ std::unique_ptr<QApplication> openDisplay(const std::function<QApplication *()> 
     // Connected: what the platforms said while trying is shown as it came, bar the failure
     // to reach a display that the next platform in the list then did reach.
     for (const HeldMessage &message : messages) {
-        if (message.text.contains(QLatin1String("could not connect to display"))
-            || message.text.contains(QLatin1String("Could not load the Qt platform plugin")))
+        if (message.text.contains(QLatin1String(NoX11Server))
+            || message.text.contains(QLatin1String(PlatformFailed)))
             continue;
         QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
         qt_message_output(message.type, context, message.text);
