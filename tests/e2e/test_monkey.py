@@ -60,16 +60,15 @@ class MonkeyTest(ProgramTest):
         return program
 
     def titles(self, session, program):
-        """The titles of the program's windows on the screen."""
+        """The titles of the program's windows on the screen, once a drag's picture (gone
+        when the drag has ended) had a second to go."""
         def now():
-            return {session._title(session.window_object(w)) for w in session.viewable_windows()
-                    if (session._property(session.window_object(w), "_NET_WM_PID") or [0])[0]
-                    == program.pid}
-        # Settle first: a drag's picture is gone once the drag has ended.
+            return set(session.windows(program.pid).values())
         try:
-            return wait_until(lambda: (lambda t: t if t <= {"Ruvelka", QUESTION} else None)(now()), 1.0)
+            wait_until(lambda: now() <= {"Ruvelka", QUESTION}, 1.0)
         except AssertionError:
-            return now()
+            pass
+        return now()
 
     def act(self, rng, session, program, width, height):
         x, y, _, _ = session.geometry(program.window)

@@ -278,17 +278,18 @@ class XSession:
         walk(self.root)
         return found
 
-    def find_window(self, title, pid=None):
+    def windows(self, pid=None):
+        """The viewable client windows, of one process where pid is given: {id: title}."""
+        found = {}
         for wid in self.viewable_windows():
             window = self.window_object(wid)
-            if self._title(window) != title:
+            if pid is not None and (self._property(window, "_NET_WM_PID") or [None])[0] != pid:
                 continue
-            if pid is not None:
-                pids = self._property(window, "_NET_WM_PID")
-                if not pids or pids[0] != pid:
-                    continue
-            return wid
-        return None
+            found[wid] = self._title(window)
+        return found
+
+    def find_window(self, title, pid=None):
+        return next((wid for wid, name in self.windows(pid).items() if name == title), None)
 
     def geometry(self, wid):
         """The client area's absolute position and size: (x, y, width, height)."""
