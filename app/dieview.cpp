@@ -7,6 +7,7 @@
 
 #include <QAccessibleWidget>
 #include <QDrag>
+#include <QFocusFrame>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -51,6 +52,11 @@ DieView::DieView(QWidget *parent)
     setAlignment(Qt::AlignCenter);
 }
 
+DieView::~DieView()
+{
+    delete focusMark;
+}
+
 QString DieView::pipsDescription() const
 {
     // Czech counts: 1 oko, 2 to 4 oka, 5 and more ok.
@@ -82,4 +88,19 @@ void DieView::mousePressEvent(QMouseEvent *event)
     // The picture stays under the pointer where it was grabbed.
     drag->setHotSpot(event->position().toPoint() - contentsRect().topLeft());
     drag->exec(Qt::MoveAction);
+}
+
+void DieView::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    if (!focusMark)
+        focusMark = new QFocusFrame(this);
+    focusMark->setWidget(this);
+}
+
+void DieView::focusOutEvent(QFocusEvent *event)
+{
+    QLabel::focusOutEvent(event);
+    if (focusMark)
+        focusMark->setWidget(nullptr);
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
+
+class QFocusFrame;
 
 // A die's picture in a sunken two-pixel frame that can be dragged. The window accepts no drop,
 // so a drag shows its feedback and changes nothing. To assistive technology it is the die,
@@ -14,6 +17,7 @@ class DieView : public QLabel
 
 public:
     explicit DieView(QWidget *parent = nullptr);
+    ~DieView() override;
 
     // Nothing outside the program knows this type, so no one accepts the drop.
     static constexpr char MimeType[] = "application/x-ruvelka-die-face";
@@ -23,4 +27,11 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // The style's focus mark goes round the outside, so that the picture and its frame stay
+    // as they are.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QPointer<QFocusFrame> focusMark; // lives in the view's parent, beside the view
 };

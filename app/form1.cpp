@@ -3,13 +3,16 @@
 
 #include "form1.h"
 
+#include "announcer.h"
 #include "dieface.h"
 #include "dieview.h"
 #include "facerule.h"
 #include "quitquestion.h"
 #include "x11frame.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -61,6 +64,49 @@ DieView *makeHolder(int face, QWidget *parent)
     return view;
 }
 
+// To assistive technology the window holds what it shows: the controls on the screen, not the
+// hidden holders of the face pictures, which are no dice to the user.
+class Form1Accessible : public QAccessibleWidget
+{
+public:
+    explicit Form1Accessible(QWidget *form)
+        : QAccessibleWidget(form)
+    { }
+
+    int childCount() const override { return int(shownChildren().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> children = shownChildren();
+        return index >= 0 && index < children.size()
+            ? QAccessible::queryAccessibleInterface(children.at(index))
+            : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(shownChildren().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget *> shownChildren() const
+    {
+        QList<QWidget *> shown;
+        for (QObject *object : widget()->children())
+            if (auto *child = qobject_cast<QWidget *>(object); child && !child->isWindow()
+                && !child->isHidden() && !qobject_cast<QFocusFrame *>(child))
+                shown << child;
+        return shown;
+    }
+};
+
+QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Form1") && object && object->isWidgetType())
+        return new Form1Accessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 Form1::Form1(QWidget *parent)
@@ -78,7 +124,10 @@ Form1::Form1(QWidget *parent)
     , P5(makeHolder(5, this))
     , P6(makeHolder(6, this))
     , Timer1(new QTimer(this))
+    , throwAnnouncer(new Announcer(this))
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFactory), true);
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ruvelka"));
     setFixedSize(ClientSize);
@@ -141,7 +190,10 @@ void Form1::command1Click()
 
 void Form1::command2Click()
 {
+    const bool rolling = Timer1->isActive();
     Timer1->stop();
+    if (rolling)
+        throwAnnouncer->announce(Tolnek->pipsDescription());
 }
 
 void Form1::command3Click()

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class Announcer;
 class DieView;
 class QPushButton;
 class QTimer;
@@ -46,6 +47,7 @@ private:
     DieView *P5;
     DieView *P6;
     QTimer *Timer1;
+    Announcer *throwAnnouncer; // tells a screen reader the face a roll stops on
     RollGenerator generator;
     // Where the window manager does not announce its frame, the frame is known only once the
     // window is on the screen; the window is then centred again, frame included.

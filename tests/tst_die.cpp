@@ -7,7 +7,9 @@
 #include <QTest>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 class TestDie : public QObject
@@ -76,7 +78,8 @@ void TestDie::drawsInRange()
         QVERIFY(r >= 0.0f);
         QVERIFY(r < 1.0f);
         // Every draw is a whole multiple of 2^-24, so the face rule sees it exactly.
-        QCOMPARE(std::ldexp(r, 24), std::floor(std::ldexp(r, 24)));
+        const float scaled = std::ldexp(r, 24);
+        QVERIFY2(scaled == std::floor(scaled), qPrintable(QString::number(r, 'a')));
         largest = std::max(largest, r);
     }
     QVERIFY(largest > 0.999f);
@@ -89,7 +92,9 @@ void TestDie::knownDraw()
     RollGenerator generator;
     for (int i = 1; i < 10000; ++i)
         generator.draw();
-    QCOMPARE(generator.draw(), static_cast<float>(4123659995u >> 8) / 16777216.0f);
+    // 4123659995 >> 8 = 16108046, over 2^24: 0x1.eb941cp-1, compared bit for bit.
+    const float draw = generator.draw();
+    QCOMPARE(std::bit_cast<std::uint32_t>(draw), std::bit_cast<std::uint32_t>(0x1.eb941cp-1f));
 }
 
 void TestDie::facesAreFair()

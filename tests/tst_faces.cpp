@@ -2,38 +2,62 @@
 // SPDX-License-Identifier: MIT
 
 #include "dieface.h"
+#include "referencefaces.h"
 
 #include <QTest>
 
+#include <vector>
+
 using DieFace::Box;
+using ReferenceFaces::Black;
+using ReferenceFaces::Blue;
+using ReferenceFaces::White;
 Q_DECLARE_METATYPE(DieFace::Box)
 
 namespace {
 
-char symbol(QRgb pixel)
-{
-    switch (pixel) {
-    case DieFace::White:
-        return '.';
-    case DieFace::Black:
-        return '#';
-    case DieFace::Blue:
-        return 'b';
-    }
-    return '?';
-}
-
-// The pixels of a region as rows of '.' (white), '#' (black), 'b' (blue) and '?' (other).
+// The pixels of a region as rows of '.' (white), '#' (black), '-' (blue) and '?' (other).
 QStringList art(const QImage &image, const Box &box)
 {
     QStringList rows;
     for (int y = box.y0; y <= box.y1; ++y) {
         QString row;
         for (int x = box.x0; x <= box.x1; ++x)
-            row += QLatin1Char(symbol(image.pixel(x, y)));
+            row += QLatin1Char(ReferenceFaces::symbol(image.pixel(x, y)));
         rows << row;
     }
     return rows;
+}
+
+// Where the die's pips are, face by face: written out here, so that the drawing is checked
+// against the die, not against itself.
+const std::vector<Box> &pipTable(int face)
+{
+    static const std::vector<Box> table[] = {
+        { { 25, 35, 26, 36 } },
+        { { 10, 21, 12, 23 }, { 37, 48, 36, 47 } },
+        { { 9, 20, 9, 20 }, { 25, 36, 25, 36 }, { 40, 51, 39, 50 } },
+        { { 9, 20, 9, 19 }, { 40, 51, 9, 19 }, { 9, 20, 39, 50 }, { 40, 51, 39, 50 } },
+        { { 11, 22, 10, 20 }, { 39, 50, 10, 20 }, { 27, 38, 24, 34 }, { 11, 22, 38, 49 },
+            { 39, 50, 38, 49 } },
+        { { 9, 20, 8, 18 }, { 40, 50, 8, 18 }, { 9, 20, 25, 36 }, { 40, 50, 25, 36 },
+            { 9, 20, 40, 51 }, { 40, 50, 40, 51 } },
+    };
+    return table[face - 1];
+}
+
+// The first pixel where two pictures of the same size differ, as text; empty if none.
+QString firstDifference(const QImage &shown, const QImage &expected)
+{
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if ((shown.pixel(x, y) | 0xff000000) != expected.pixel(x, y))
+                return QStringLiteral("at %1, %2: %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(shown.pixel(x, y), 8, 16)
+                    .arg(expected.pixel(x, y), 8, 16);
+    return {};
 }
 
 bool inside(const Box &box, int x, int y)
@@ -43,7 +67,7 @@ bool inside(const Box &box, int x, int y)
 
 bool inAnyPip(int face, int x, int y)
 {
-    for (const Box &pip : DieFace::pipBoxes(face))
+    for (const Box &pip : pipTable(face))
         if (inside(pip, x, y))
             return true;
     return false;
@@ -66,8 +90,8 @@ class TestFaces : public QObject
     Q_OBJECT
 
 private slots:
-    void sizeAndColours_data();
-    void sizeAndColours();
+    void picture_data();
+    void picture();
     void colourCounts_data();
     void colourCounts();
     void outlineCorners_data();
@@ -87,20 +111,23 @@ private slots:
     void faceOf();
 };
 
-void TestFaces::sizeAndColours_data()
+void TestFaces::picture_data()
 {
     QTest::addColumn<int>("face");
-    for (int face = 1; face <= DieFace::Count; ++face)
+    for (int face = 1; face <= 6; ++face)
         QTest::addRow("face %d", face) << face;
 }
 
-void TestFaces::sizeAndColours()
+// Every pixel of every face, against its text picture.
+void TestFaces::picture()
 {
     QFETCH(int, face);
+    const QImage expected = ReferenceFaces::face(face);
+    QVERIFY2(!expected.isNull(), "the text picture is missing or malformed");
     const QImage image = DieFace::image(face);
     QCOMPARE(image.size(), QSize(61, 61));
-    for (const QString &row : art(image, { 0, 60, 0, 60 }))
-        QVERIFY2(!row.contains(QLatin1Char('?')), qPrintable(row));
+    const QString difference = firstDifference(image, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestFaces::colourCounts_data()
@@ -121,7 +148,7 @@ void TestFaces::colourCounts()
     QFETCH(int, white);
     const QString all = art(DieFace::image(face), { 0, 60, 0, 60 }).join(QString());
     QCOMPARE(all.count(QLatin1Char('#')), black);
-    QCOMPARE(all.count(QLatin1Char('b')), blue);
+    QCOMPARE(all.count(QLatin1Char('-')), blue);
     QCOMPARE(all.count(QLatin1Char('.')), white);
 }
 
@@ -132,20 +159,20 @@ void TestFaces::outlineCorners_data()
     QTest::addColumn<Box>("region");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("top left") << Box { 0, 5, 0,
-        5 } << QStringList { "......", ".....#", "....#b", "...#bb", "..#bbb", ".#bbbb" };
+        5 } << QStringList { "......", ".....#", "....#-", "...#--", "..#---", ".#----" };
     QTest::newRow("top right") << Box { 55, 60, 0,
-        5 } << QStringList { "......", "##....", "bb#...", "bbb#..", "bbbb#.", "bbbbb#" };
+        5 } << QStringList { "......", "##....", "--#...", "---#..", "----#.", "-----#" };
     QTest::newRow("bottom left") << Box { 0, 5, 55,
-        60 } << QStringList { ".#bbbb", ".#bbbb", "..#bbb", "...#bb", "....#b", ".....#" };
+        60 } << QStringList { ".#----", ".#----", "..#---", "...#--", "....#-", ".....#" };
     QTest::newRow("bottom right") << Box { 55, 60, 55,
-        60 } << QStringList { "bbbbb#", "bbbbb#", "bbbb#.", "bbb#..", "bb#...", "##...." };
+        60 } << QStringList { "-----#", "-----#", "----#.", "---#..", "--#...", "##...." };
 }
 
 void TestFaces::outlineCorners()
 {
     QFETCH(Box, region);
     QFETCH(QStringList, expected);
-    for (int face = 1; face <= DieFace::Count; ++face)
+    for (int face = 1; face <= 6; ++face)
         QCOMPARE(art(DieFace::image(face), region), expected);
 }
 
@@ -158,31 +185,31 @@ void TestFaces::pipFixture_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("face 1, 11 x 11") << 1 << 0
                                      << QStringList {
-                                            "bbb#####bbb",
-                                            "bb#.....#bb",
-                                            "b#.......#b",
+                                            "---#####---",
+                                            "--#.....#--",
+                                            "-#.......#-",
                                             "#.........#",
                                             "#.........#",
                                             "#.........#",
                                             "#.........#",
                                             "#.........#",
-                                            "b#.......#b",
-                                            "bb#.....#bb",
-                                            "bbb#####bbb",
+                                            "-#.......#-",
+                                            "--#.....#--",
+                                            "---#####---",
                                         };
     QTest::newRow("face 4, 12 x 11") << 4 << 0
                                      << QStringList {
-                                            "bbb######bbb",
-                                            "bb#......#bb",
-                                            "b#........#b",
+                                            "---######---",
+                                            "--#......#--",
+                                            "-#........#-",
                                             "#..........#",
                                             "#..........#",
                                             "#..........#",
                                             "#..........#",
                                             "#..........#",
-                                            "b#........#b",
-                                            "bb#......#bb",
-                                            "bbb######bbb",
+                                            "-#........#-",
+                                            "--#......#--",
+                                            "---######---",
                                         };
 }
 
@@ -191,15 +218,15 @@ void TestFaces::pipFixture()
     QFETCH(int, face);
     QFETCH(int, pip);
     QFETCH(QStringList, expected);
-    const Box box = DieFace::pipBoxes(face)[pip];
+    const Box box = pipTable(face)[pip];
     QCOMPARE(art(DieFace::image(face), box), expected);
     // Just outside the box the body is blue all round.
     const QStringList around = art(DieFace::image(face), grown(box));
-    QVERIFY(around.first().count(QLatin1Char('b')) == around.first().size());
-    QVERIFY(around.last().count(QLatin1Char('b')) == around.last().size());
+    QVERIFY(around.first().count(QLatin1Char('-')) == around.first().size());
+    QVERIFY(around.last().count(QLatin1Char('-')) == around.last().size());
     for (const QString &row : around) {
-        QCOMPARE(row.front(), QLatin1Char('b'));
-        QCOMPARE(row.back(), QLatin1Char('b'));
+        QCOMPARE(row.front(), QLatin1Char('-'));
+        QCOMPARE(row.back(), QLatin1Char('-'));
     }
 }
 
@@ -207,8 +234,8 @@ void TestFaces::equalOutsidePips_data()
 {
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
-    for (int a = 1; a <= DieFace::Count; ++a)
-        for (int b = a + 1; b <= DieFace::Count; ++b)
+    for (int a = 1; a <= 6; ++a)
+        for (int b = a + 1; b <= 6; ++b)
             QTest::addRow("%d and %d", a, b) << a << b;
 }
 
@@ -218,8 +245,8 @@ void TestFaces::equalOutsidePips()
     QFETCH(int, b);
     const QImage first = DieFace::image(a);
     const QImage second = DieFace::image(b);
-    for (int y = 0; y < DieFace::Size; ++y)
-        for (int x = 0; x < DieFace::Size; ++x)
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 61; ++x)
             if (!inAnyPip(a, x, y) && !inAnyPip(b, x, y))
                 QVERIFY2(first.pixel(x, y) == second.pixel(x, y),
                     qPrintable(QStringLiteral("differ at %1, %2").arg(x).arg(y)));
@@ -228,7 +255,7 @@ void TestFaces::equalOutsidePips()
 void TestFaces::pipBoxes_data()
 {
     QTest::addColumn<int>("face");
-    for (int face = 1; face <= DieFace::Count; ++face)
+    for (int face = 1; face <= 6; ++face)
         QTest::addRow("face %d", face) << face;
 }
 
@@ -236,13 +263,24 @@ void TestFaces::pipBoxes()
 {
     QFETCH(int, face);
     const auto boxes = DieFace::pipBoxes(face);
-    QCOMPARE(int(boxes.size()), face);
-    // Inside the outline's straight edges with at least a pixel of body between: the boxes lie
-    // far from the cut corners, so the edges are all that a box could touch.
-    const Box body { DieFace::Outline.x0 + 1, DieFace::Outline.x1 - 1, DieFace::Outline.y0 + 1,
-        DieFace::Outline.y1 - 1 };
+    const std::vector<Box> &expected = pipTable(face);
+    QCOMPARE(boxes.size(), expected.size());
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Box &box = boxes[i];
+        const Box &want = expected[i];
+        QVERIFY2(box.x0 == want.x0 && box.x1 == want.x1 && box.y0 == want.y0 && box.y1 == want.y1,
+            qPrintable(QStringLiteral("pip %1 is %2-%3 x %4-%5")
+                           .arg(i + 1)
+                           .arg(box.x0)
+                           .arg(box.x1)
+                           .arg(box.y0)
+                           .arg(box.y1)));
+    }
+    // The table itself: boxes of 11 or 12 pixels a side, inside the outline's straight edges
+    // with at least a pixel of body between, and apart from each other.
+    const Box body { 2, 59, 2, 59 };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Box &box = expected[i];
         const int width = box.x1 - box.x0 + 1;
         const int height = box.y1 - box.y0 + 1;
         QVERIFY2(width == 11 || width == 12, qPrintable(QString::number(width)));
@@ -250,8 +288,8 @@ void TestFaces::pipBoxes()
         const Box halo = grown(box);
         QVERIFY(halo.x0 >= body.x0 && halo.x1 <= body.x1);
         QVERIFY(halo.y0 >= body.y0 && halo.y1 <= body.y1);
-        for (size_t j = i + 1; j < boxes.size(); ++j)
-            QVERIFY2(!overlap(halo, boxes[j]),
+        for (size_t j = i + 1; j < expected.size(); ++j)
+            QVERIFY2(!overlap(halo, expected[j]),
                 qPrintable(QStringLiteral("pips %1 and %2 touch").arg(i + 1).arg(j + 1)));
     }
 }
@@ -276,8 +314,8 @@ void TestFaces::scaledForTheScreen()
 {
     QFETCH(qreal, ratio);
     QFETCH(int, side);
-    for (int face = 1; face <= DieFace::Count; ++face) {
-        const QImage picture = DieFace::image(face);
+    for (int face = 1; face <= 6; ++face) {
+        const QImage picture = ReferenceFaces::face(face);
         const QImage scaled = DieFace::image(face, ratio);
         QCOMPARE(scaled.size(), QSize(side, side));
         QCOMPARE(scaled.devicePixelRatio(), ratio);
@@ -286,10 +324,9 @@ void TestFaces::scaledForTheScreen()
             for (int x = 0; x < side; ++x) {
                 const QRgb pixel = scaled.pixel(x, y);
                 if (whole == ratio) // a block of the picture's pixel, exactly
-                    QCOMPARE(pixel, picture.pixel(x / whole, y / whole));
+                    QCOMPARE(pixel | 0xff000000, picture.pixel(x / whole, y / whole));
                 else
-                    QVERIFY(pixel == DieFace::White || pixel == DieFace::Black
-                        || pixel == DieFace::Blue);
+                    QVERIFY(pixel == White || pixel == Black || pixel == Blue);
             }
         }
     }
@@ -310,8 +347,9 @@ void TestFaces::icon()
 {
     QFETCH(int, size);
     QFETCH(int, scale);
+    // The icon shows five pips.
     const QImage icon = DieFace::icon(DieFace::IconFace, size);
-    const QImage face = DieFace::image(DieFace::IconFace);
+    const QImage face = ReferenceFaces::face(5);
     QCOMPARE(icon.size(), QSize(size, size));
     QVERIFY(icon.hasAlphaChannel());
     QCOMPARE(qAlpha(icon.pixel(0, 0)), 0); // the corners are not the die's
@@ -319,8 +357,7 @@ void TestFaces::icon()
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const QRgb pixel = icon.pixel(x, y);
-            QVERIFY(qAlpha(pixel) == 0 || pixel == DieFace::White || pixel == DieFace::Black
-                || pixel == DieFace::Blue);
+            QVERIFY(qAlpha(pixel) == 0 || pixel == White || pixel == Black || pixel == Blue);
         }
     }
     if (scale == 0)
@@ -333,7 +370,7 @@ void TestFaces::icon()
             const int fx = 1 + x / scale, fy = 1 + y / scale;
             const QRgb pixel = icon.pixel(offset + x, offset + y);
             const bool field
-                = face.pixel(fx, fy) == DieFace::White && (fx < 5 || fx > 56 || fy < 5 || fy > 56);
+                = face.pixel(fx, fy) == White && (fx < 5 || fx > 56 || fy < 5 || fy > 56);
             if (field)
                 QCOMPARE(qAlpha(pixel), 0);
             else
@@ -350,14 +387,14 @@ void TestFaces::faceOf_data()
 void TestFaces::faceOf()
 {
     QFETCH(qreal, ratio);
-    for (int face = 1; face <= DieFace::Count; ++face)
+    for (int face = 1; face <= 6; ++face)
         QCOMPARE(DieFace::faceOf(DieFace::image(face, ratio)), face);
     QImage blank = DieFace::image(1, ratio);
-    blank.fill(DieFace::Blue);
+    blank.fill(Blue);
     QCOMPARE(DieFace::faceOf(blank), 0);
     QImage one = DieFace::image(6, ratio);
     // A single pixel of the body, between the pips, off: no face.
-    one.setPixel(qRound(30 * ratio), qRound(21 * ratio), DieFace::Black);
+    one.setPixel(qRound(30 * ratio), qRound(21 * ratio), Black);
     QCOMPARE(DieFace::faceOf(one), 0);
 }
 

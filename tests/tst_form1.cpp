@@ -16,6 +16,7 @@ class TestForm1 : public WindowTest
 
 private slots:
     void initialState();
+    void focusOnStartBeforeShowing();
     void holders();
     void geometry_data();
     void geometry();
@@ -31,6 +32,9 @@ private slots:
     void accessibleDie_data();
     void accessibleDie();
     void accessibleButtons();
+    void oneDieToAssistiveTechnology();
+    void throwIsAnnounced();
+    void focusMarkOutsideTheDie();
 };
 
 void TestForm1::initialState()
@@ -54,16 +58,24 @@ void TestForm1::initialState()
     QCOMPARE(parts->face(), 1);
 }
 
+// Activating a window focuses the first control of its tab chain, which is Start: so the start
+// focus is looked at before the window is shown, where nothing else would give it.
+void TestForm1::focusOnStartBeforeShowing()
+{
+    Form1 fresh;
+    QVERIFY(!fresh.isVisible());
+    QCOMPARE(fresh.focusWidget(), fresh.findChild<QPushButton *>(QStringLiteral("Command1")));
+}
+
 void TestForm1::holders()
 {
-    for (int face = 1; face <= DieFace::Count; ++face) {
+    for (int face = 1; face <= 6; ++face) {
         const auto *holder = form->findChild<QLabel *>(QStringLiteral("P%1").arg(face));
         QVERIFY(holder);
         QVERIFY(holder->isHidden());
         QCOMPARE(holder->focusPolicy(), Qt::NoFocus);
         QCOMPARE(holder->size(), QSize(65, 65));
-        QCOMPARE(
-            holder->pixmap().toImage().convertToFormat(QImage::Format_RGB32), DieFace::image(face));
+        QCOMPARE(ReferenceFaces::faceOf(holder->pixmap().toImage()), face);
         QVERIFY(holder->x() >= 213); // right of the client area
     }
 }
@@ -257,12 +269,129 @@ void TestForm1::accessibleDie()
 
 void TestForm1::accessibleButtons()
 {
-    for (QPushButton *button : { parts->start, parts->stop, parts->quit }) {
+    const std::pair<QPushButton *, QString> buttons[] = {
+        { parts->start, QStringLiteral("Start") },
+        { parts->stop, QStringLiteral("Stop") },
+        { parts->quit, QStringLiteral("Konec") },
+    };
+    for (const auto &[button, caption] : buttons) {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::Button);
-        QCOMPARE(accessible->text(QAccessible::Name), button->text());
+        QCOMPARE(accessible->text(QAccessible::Name), caption);
     }
+}
+
+namespace {
+
+void collect(QAccessibleInterface *node, QList<QAccessibleInterface *> &all)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface *child = node->child(i)) {
+            all << child;
+            collect(child, all);
+        }
+    }
+}
+
+QList<QAccessibleInterface *> accessibleTree(QWidget *window)
+{
+    QList<QAccessibleInterface *> all;
+    collect(QAccessible::queryAccessibleInterface(window), all);
+    return all;
+}
+
+} // namespace
+
+// The pictures held out of sight are no dice: a client that looks the die up by its name finds
+// the one on the screen.
+void TestForm1::oneDieToAssistiveTechnology()
+{
+    QList<QObject *> dice;
+    QStringList names;
+    for (QAccessibleInterface *node : accessibleTree(form.get())) {
+        names << node->text(QAccessible::Name);
+        if (node->text(QAccessible::Name) == QLatin1String("Kostka"))
+            dice << node->object();
+    }
+    QCOMPARE(dice, QList<QObject *> { parts->die });
+    for (const char *caption : { "Start", "Stop", "Konec" })
+        QVERIFY2(names.contains(QLatin1String(caption)), qPrintable(names.join(u',')));
+    for (int face = 1; face <= 6; ++face) {
+        QObject *holder = form->findChild<QObject *>(QStringLiteral("P%1").arg(face));
+        for (QAccessibleInterface *node : accessibleTree(form.get()))
+            QVERIFY(node->object() != holder);
+    }
+}
+
+// When Stop ends a roll, a notification with the face in words appears, once; Stop on a die
+// that is not rolling and the roll itself announce nothing.
+void TestForm1::throwIsAnnounced()
+{
+    const auto notices = [this] {
+        QStringList shown;
+        for (QAccessibleInterface *node : accessibleTree(form.get()))
+            if (node->role() == QAccessible::Notification && !node->state().invisible)
+                shown << node->text(QAccessible::Name);
+        return shown;
+    };
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(notices(), QStringList());
+    QTest::keyClick(parts->stop, Qt::Key_Space);
+    QCOMPARE(notices(), QStringList());
+
+    QSignalSpy ticks(parts->timer, &QTimer::timeout);
+    QTest::keyClick(parts->start, Qt::Key_Space);
+    QVERIFY(ticks.wait(1000));
+    QVERIFY(ticks.wait(1000));
+    QCOMPARE(notices(), QStringList());
+    QTest::keyClick(parts->start, Qt::Key_Tab);
+    const QImage before = form->grab().toImage();
+    QTest::keyClick(parts->stop, Qt::Key_Space);
+    const QStringList words { "", "1 oko", "2 oka", "3 oka", "4 oka", "5 ok", "6 ok" };
+    QCOMPARE(notices(), QStringList { words.at(parts->face()) });
+    // Nothing changes on the screen, and the focus stays on Stop.
+    QCOMPARE(form->grab().toImage(), before);
+    QCOMPARE(QApplication::focusWidget(), parts->stop);
+}
+
+// With the focus on the die the style's focus mark goes round it; the die's 65 x 65 pixels stay
+// as they are, and once the focus moves on the window is as it was.
+void TestForm1::focusMarkOutsideTheDie()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    const auto shot
+        = [this] { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto tab = [](int times) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    const QRect die(72, 56, 65, 65);
+    const QRect konec(56, 136, 89, 33);
+    tab(2);
+    QCOMPARE(QApplication::focusWidget(), parts->quit);
+    const QImage before = shot();
+    tab(1);
+    QCOMPARE(QApplication::focusWidget(), parts->die);
+    const QImage focused = shot();
+    QCOMPARE(focused.copy(die), before.copy(die));
+    int mark = 0;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (focused.pixel(x, y) == before.pixel(x, y) || konec.contains(x, y))
+                continue;
+            // Round the die, close to it.
+            QVERIFY2(die.adjusted(-4, -4, 4, 4).contains(x, y),
+                qPrintable(QStringLiteral("changed at %1, %2").arg(x).arg(y)));
+            ++mark;
+        }
+    }
+    QVERIFY2(mark >= 4 * 65, qPrintable(QString::number(mark))); // all the way round
+    tab(3);
+    QCOMPARE(QApplication::focusWidget(), parts->quit);
+    QCOMPARE(shot(), before);
 }
 
 QTEST_MAIN(TestForm1)

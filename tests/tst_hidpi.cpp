@@ -38,7 +38,7 @@ void TestHiDpi::dieIsSharp()
     QCOMPARE(shown.devicePixelRatio(), ratio);
     QCOMPARE(shown.size(), QSize(qRound(61 * ratio), qRound(61 * ratio)));
 
-    const QImage face = DieFace::image(1);
+    const QImage face = ReferenceFaces::face(1);
     const int x0 = qCeil(74 * ratio), y0 = qCeil(58 * ratio);
     const int x1 = qFloor(135 * ratio), y1 = qFloor(119 * ratio);
     const int whole = int(ratio);
@@ -47,10 +47,10 @@ void TestHiDpi::dieIsSharp()
             const QRgb pixel = shot.pixel(x, y);
             if (whole == ratio) {
                 // Each pixel of the picture is a whole block of its colour.
-                QCOMPARE(pixel, face.pixel((x - x0) / whole, (y - y0) / whole));
+                QCOMPARE(pixel | 0xff000000, face.pixel((x - x0) / whole, (y - y0) / whole));
             } else {
-                QVERIFY2(
-                    pixel == DieFace::White || pixel == DieFace::Black || pixel == DieFace::Blue,
+                QVERIFY2(pixel == ReferenceFaces::White || pixel == ReferenceFaces::Black
+                        || pixel == ReferenceFaces::Blue,
                     qPrintable(QStringLiteral("%1 at %2, %3").arg(pixel, 0, 16).arg(x).arg(y)));
             }
         }

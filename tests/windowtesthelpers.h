@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "dieface.h"
 #include "form1.h"
+#include "referencefaces.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,7 +28,7 @@ struct WindowParts
     bool complete() const { return start && stop && quit && die && timer; }
 
     // The face the die shows, or 0 if its picture is none of the six.
-    int face() const { return DieFace::faceOf(die->pixmap().toImage()); }
+    int face() const { return ReferenceFaces::faceOf(die->pixmap().toImage()); }
 
     Form1 &form;
     QPushButton *start;

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 """The real program on a real X server, driven with real clicks and keys: the roll."""
 
+import statistics
 import time
 import unittest
 
-from x11harness import (CLIENT_SIZE, DIE, START, STOP, ProgramTest, collapse, is_prefix,
+from x11harness import (CLIENT_SIZE, DIE, START, STOP, ProgramTest, collapse, roll_faces,
                         wait_until)
 
 
@@ -28,18 +29,59 @@ class RollTest(ProgramTest):
         self.assertTrue(program.alive())
 
     def test_two_launches_throw_the_same_faces(self):
-        runs = []
+        # Each launch throws the sequence of the generator's fixed first state from its start,
+        # so both throw the same faces.
         for _ in range(2):
             program = self.start_program()
             program.click(START)
             seen, kept_up = self.watcher.watch(program, 2.0)
             self.assert_follows_generator(seen, kept_up)
-            runs.append(collapse(seen))
             self.session.send_delete(program.window)
             self.assertEqual(program.wait_exit(), 0)
-        common = min(len(run) for run in runs)
-        if all(is_prefix(run, self.EXPECTED) for run in runs):
-            self.assertEqual(runs[0][:common], runs[1][:common])
+
+    def test_a_new_face_every_200_ms(self):
+        """The period of the running program, seen from outside: the die's changes over 25
+        ticks or more, each matched to its tick by the known sequence of faces."""
+        ticks = roll_faces(200)
+        # The ticks at which the picture changes, and the face it changes to.
+        changes = [(t, face) for t, face in enumerate(ticks) if face != ([1] + ticks)[t]]
+        program = self.start_program()
+        program.click(START)
+        seen = []  # (time, face) of each change seen
+        shown = 1  # the die before Start
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            face = self.watcher.face(program)
+            if face and face != shown:
+                shown = face
+                seen.append((time.monotonic(), face))
+                matched = self._match(seen, changes)
+                if matched is None or (matched and matched[-1][0] >= 30):
+                    break
+            time.sleep(0.004)
+        program.click(STOP)
+        matched = self._match(seen, changes)
+        self.assertTrue(matched and matched[-1][0] >= 25,
+                        f"the faces seen do not follow the roll: {[f for _, f in seen]}")
+        periods = [(t2 - t1) / (k2 - k1) * 1000
+                   for (k1, t1), (k2, t2) in zip(matched, matched[1:])]
+        self.assertAlmostEqual(statistics.median(periods), 200, delta=10,
+                               msg=f"periods between changes, in ms: {periods}")
+
+    @staticmethod
+    def _match(seen, changes):
+        """The seen changes matched in order to the ticks of the known changes, as
+        (tick, time); None if they do not follow them. The first face after Start is left
+        out: its time counts from the click, not from a tick."""
+        matched, i = [], 0
+        for when, face in seen:
+            while i < len(changes) and changes[i][1] != face:
+                i += 1
+            if i == len(changes):
+                return None
+            matched.append((changes[i][0], when))
+            i += 1
+        return matched[1:]
 
     def test_keyboard(self):
         program = self.start_program()

@@ -19,7 +19,8 @@ from Xlib import X, Xatom, display, protocol
 
 BUILD_DIR = os.environ.get("RUVELKA_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 PROGRAM = os.environ.get("RUVELKA_PROGRAM", os.path.join(BUILD_DIR, "ruvelka"))
-FACEDUMP = os.environ.get("RUVELKA_FACEDUMP", os.path.join(BUILD_DIR, "tests", "facedump"))
+FINDFACE = os.environ.get("RUVELKA_FINDFACE", os.path.join(BUILD_DIR, "tests", "findface"))
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures")
 
 FACE_SIZE = 61
 TITLE = "Ruvelka"
@@ -44,19 +45,59 @@ def wait_until(predicate, timeout, interval=0.02, what="condition"):
         time.sleep(interval)
 
 
+# The colours of the die's pictures in the text pictures of tests/fixtures/faces.
+FIXTURE_COLOURS = {".": b"\xff\xff\xff", "#": b"\x00\x00\x00", "-": b"\x40\x00\xff"}
+
+
+def fixture_path(face):
+    return os.path.join(FIXTURES, "faces", f"{face}.txt")
+
+
 def face_pictures():
-    """The six faces as bytes of RGB, from the program's own drawing code."""
-    raw = subprocess.run([FACEDUMP, "faces"], check=True, capture_output=True, timeout=30).stdout
-    size = FACE_SIZE * FACE_SIZE * 3
-    assert len(raw) == 6 * size
-    return {face: raw[(face - 1) * size:face * size] for face in range(1, 7)}
+    """The six faces as bytes of RGB, from the text pictures of how they must look."""
+    pictures = {}
+    for face in range(1, 7):
+        with open(fixture_path(face)) as f:
+            rows = f.read().split("\n")[:FACE_SIZE]
+        assert len(rows) == FACE_SIZE and all(len(row) == FACE_SIZE for row in rows), face
+        pictures[face] = b"".join(FIXTURE_COLOURS[c] for row in rows for c in row)
+    return pictures
+
+
+class Mt19937:
+    """The 32-bit Mersenne Twister as the C++ standard defines std::mt19937, from its default
+    seed 5489."""
+
+    def __init__(self, seed=5489):
+        self.state = [seed]
+        for i in range(1, 624):
+            previous = self.state[-1]
+            self.state.append((1812433253 * (previous ^ (previous >> 30)) + i) & 0xFFFFFFFF)
+        self.index = 624
+
+    def __call__(self):
+        if self.index == 624:
+            for i in range(624):
+                y = (self.state[i] & 0x80000000) | (self.state[(i + 1) % 624] & 0x7FFFFFFF)
+                self.state[i] = self.state[(i + 397) % 624] ^ (y >> 1) ^ (0x9908B0DF if y & 1 else 0)
+            self.index = 0
+        y = self.state[self.index]
+        self.index += 1
+        y ^= y >> 11
+        y ^= (y << 7) & 0x9D2C5680
+        y ^= (y << 15) & 0xEFC60000
+        return y ^ (y >> 18)
 
 
 def roll_faces(count):
-    """The faces of the program's first `count` roll steps."""
-    out = subprocess.run([FACEDUMP, "rolls", str(count)], check=True, capture_output=True,
-                         text=True, timeout=30).stdout
-    return [int(line) for line in out.split()]
+    """The faces of the program's first `count` roll steps: each draw is the top 24 bits of the
+    next std::mt19937 output over 2^24, and the face is the integer part of draw * 6 + 1."""
+    engine = Mt19937()
+    faces = []
+    for _ in range(count):
+        draw = (engine() >> 8) / 2 ** 24  # exact in a Python float
+        faces.append(min(int(draw * 6 + 1), 6))
+    return faces
 
 
 def collapse(faces):
@@ -497,7 +538,7 @@ class WestonSession(XSession):
 
 def locate_face(png, face):
     """Where face `face` is in a PNG, (x, y) of its top-left, or None."""
-    out = subprocess.run([FACEDUMP, "locate", png, str(face)], check=True, capture_output=True,
+    out = subprocess.run([FINDFACE, png, fixture_path(face)], check=True, capture_output=True,
                          text=True, timeout=60).stdout.split()
     return (int(out[0]), int(out[1])) if out else None
 
