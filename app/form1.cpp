@@ -154,6 +154,12 @@ Form1::Form1(QWidget *parent)
 
 void Form1::showCentred()
 {
+    // What the first paint would otherwise wait for, once the window is on the screen: the
+    // style's polish and the fonts (Qt reads the system's list of fonts the first time it
+    // measures a text).
+    ensurePolished();
+    for (const QPushButton *button : { Command1, Command2, Command3 })
+        QFontMetrics(button->font()).horizontalAdvance(button->text());
     if (const auto frame = X11Frame::extentsBeforeShowing(this)) {
         // The frame the window manager has announced goes in the middle.
         centreOnScreen(size().grownBy(*frame));

@@ -18,6 +18,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from Xlib import X  # noqa: E402
 from x11harness import FACE_SIZE, START, XSession, face_pictures, stop_process  # noqa: E402
 
 SCREEN = (1280, 1024)
@@ -47,19 +48,38 @@ def rss_kib(pid):
         return int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1))
 
 
+def mapped(session):
+    """Whether a MapNotify of a top-level window has come since the last call."""
+    seen = False
+    while session.dpy.pending_events():
+        event = session.dpy.next_event()
+        seen = seen or (event.type == X.MapNotify and event.event == session.root)
+    return seen
+
+
 def one_run(session, program, face):
     """Start-up to the first frame, memory, idle and rolling costs of one launch."""
     env = dict(session.env)
+    session.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    mapped(session)
     started = time.monotonic()
     process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
         deadline = started + 10
+        map_time = None
         while session.pixels(None, *PICTURE, FACE_SIZE, FACE_SIZE) != face:
+            if map_time is None and mapped(session):
+                map_time = time.monotonic()
             if time.monotonic() > deadline:
                 raise RuntimeError(f"{program}: no first frame")
             time.sleep(0.0005)
-        first_frame = time.monotonic() - started
+        first_frame_time = time.monotonic()
+        if map_time is None and mapped(session):
+            map_time = first_frame_time  # mapped and drawn between two looks
+        session.root.change_attributes(event_mask=0)
+        first_frame = first_frame_time - started
+        map_to_pixels = first_frame_time - map_time if map_time is not None else float("nan")
         time.sleep(0.5)
         rss = rss_kib(process.pid)
         time.sleep(1.0)
@@ -75,7 +95,9 @@ def one_run(session, program, face):
         s1, c1 = task_stats(process.pid)
         rolling = (s1 - s0) / 4.0
         cpu_per_tick = (c1 - c0) / 1e3 / (4.0 / 0.2)  # microseconds a tick
-        return {"first frame (ms)": first_frame * 1e3, "resident (MiB)": rss / 1024,
+        return {"first frame (ms)": first_frame * 1e3,
+                "window mapped to die on the screen (ms)": map_to_pixels * 1e3,
+                "resident (MiB)": rss / 1024,
                 "idle wake-ups/s": idle, "rolling wake-ups/s": rolling,
                 "CPU per tick (us)": cpu_per_tick}
     finally:
