@@ -165,8 +165,10 @@ void Form1::showCentred()
         centreOnScreen(size().grownBy(*frame));
     } else {
         // The frame, if any, is known only once the window manager has framed the window: it
-        // is centred again, frame included, as soon as it is.
-        centreOnScreen(frameSize());
+        // is centred again, frame included, as soon as it is. A manager that centres new
+        // windows itself is left to: the window then goes up where it stays.
+        if (!X11Frame::managerCentresNewWindows())
+            centreOnScreen(frameSize());
         centreWithFrame = true;
     }
     show();

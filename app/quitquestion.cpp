@@ -3,13 +3,54 @@
 
 #include "quitquestion.h"
 
+#include "x11frame.h"
+
 #include <QMessageBox>
+#include <QShowEvent>
 
 namespace QuitQuestion {
 
+namespace {
+
+    // A message box that goes up in the middle of its window, frame on frame.
+    class CentredBox : public QMessageBox
+    {
+    public:
+        using QMessageBox::QMessageBox;
+
+    protected:
+        void showEvent(QShowEvent *event) override
+        {
+            // Sizes the box, then puts it where Qt guesses the frames to be.
+            QMessageBox::showEvent(event);
+            if (!event->spontaneous())
+                centreOnWindow();
+        }
+
+    private:
+        void centreOnWindow()
+        {
+            const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+            if (!window)
+                return;
+            const QRect outer = window->frameGeometry();
+            const QRect inner = window->geometry();
+            // The box's frame as the window manager announces it; else as the window's own.
+            const QMargins frame = X11Frame::extentsBeforeShowing(this).value_or(
+                QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+            const QSize boxOuter = size().grownBy(frame);
+            // Once the box exists, move() places its client area.
+            move(outer.x() + (outer.width() - boxOuter.width()) / 2 + frame.left(),
+                outer.y() + (outer.height() - boxOuter.height()) / 2 + frame.top());
+        }
+    };
+
+} // namespace
+
 bool ask(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Konec"),
+    CentredBox box(QMessageBox::NoIcon, QStringLiteral("Konec"),
         QStringLiteral("Opravdu chceš skončit? "), QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     // Escape and the box's own close button answer No; in any case only Yes quits.

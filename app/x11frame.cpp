@@ -107,4 +107,32 @@ std::optional<QMargins> extentsBeforeShowing(QWidget *window)
     return std::nullopt;
 }
 
+bool managerCentresNewWindows()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t *c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+
+    const auto checkCookie = askAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    const auto nameCookie = askAtom(c, "_NET_WM_NAME");
+    const auto utf8Cookie = askAtom(c, "UTF8_STRING");
+    const xcb_atom_t check = atom(c, checkCookie);
+    const xcb_atom_t name = atom(c, nameCookie);
+    const xcb_atom_t utf8 = atom(c, utf8Cookie);
+    if (!check || !name || !utf8)
+        return false;
+    const auto manager = property(c, root, check, XCB_ATOM_WINDOW, 1);
+    if (!manager || manager->format != 32 || xcb_get_property_value_length(manager.get()) != 4)
+        return false; // no window manager
+    const auto wm = *static_cast<const xcb_window_t *>(xcb_get_property_value(manager.get()));
+    const auto title = property(c, wm, name, utf8, 16);
+    if (!title)
+        return false;
+    const QByteArrayView text(static_cast<const char *>(xcb_get_property_value(title.get())),
+        xcb_get_property_value_length(title.get()));
+    return text == "KWin";
+}
+
 } // namespace X11Frame

@@ -16,4 +16,8 @@ namespace X11Frame {
 
 std::optional<QMargins> extentsBeforeShowing(QWidget *window);
 
+// Whether the window manager puts a new window in the middle of the screen, frame included,
+// when the window asks for no place: KWin does, and it does not tell the frame before showing.
+bool managerCentresNewWindows();
+
 } // namespace X11Frame

@@ -1,27 +1,83 @@
 # SPDX-FileCopyrightText: 2026 The Ruvelka developers
 # SPDX-License-Identifier: MIT
-"""What `cmake --install` puts on a system: the program, its desktop entry, metainfo and icon."""
+"""What `cmake --install` puts on a system: the program, its desktop entry, metainfo, icons,
+manual page, copyright file and changelog; what AppStream's tools make of them; and the
+screenshot the metainfo shows, against the window the program draws today."""
 
 import configparser
+import gzip
 import os
+import re
 import shutil
-import struct
 import subprocess
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
+import yaml
+
+import pngimage
+
 BUILD_DIR = os.environ["RUVELKA_BUILD_DIR"]
 APP_ID = os.environ["RUVELKA_APP_ID"]
 VERSION = os.environ["RUVELKA_VERSION"]
+SOURCE_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+HOME = "https://github.com/ruvelka/Ruvelka"
+SCREENSHOT_URL = "https://raw.githubusercontent.com/ruvelka/Ruvelka/main/data/screenshot.png"
+DEVELOPER = "The Ruvelka developers"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
+TRANSPARENT = (0, 0, 0, 0)
+BLACK = (0, 0, 0, 255)
+BLUE = (64, 0, 255, 255)  # the die's body
+WHITE = (255, 255, 255, 255)
 
-def png_size(path):
+# The small icons are laid out by hand for their size. For each: the boxes of the five pips
+# (left, top, right, bottom, both ends included), and whether a pip has a black rim round its
+# white. Every layout is symmetric, with one outline round the die.
+SMALL_ICONS = {
+    16: ([(3, 3, 4, 4), (11, 3, 12, 4), (7, 7, 8, 8), (3, 11, 4, 12), (11, 11, 12, 12)], False),
+    22: ([(3, 3, 6, 6), (15, 3, 18, 6), (9, 9, 12, 12), (3, 15, 6, 18), (15, 15, 18, 18)], False),
+    24: ([(4, 4, 7, 7), (16, 4, 19, 7), (10, 10, 13, 13), (4, 16, 7, 19), (16, 16, 19, 19)],
+         False),
+    32: ([(5, 5, 10, 10), (21, 5, 26, 10), (13, 13, 18, 18), (5, 21, 10, 26), (21, 21, 26, 26)],
+         False),
+    48: ([(7, 7, 16, 16), (31, 7, 40, 16), (19, 19, 28, 28), (7, 31, 16, 40), (31, 31, 40, 40)],
+         True),
+}
+
+# The face the icon shows, five pips, as the die draws it on its 61 x 61 pixels: the pips'
+# boxes (left, top, right, bottom, rim included), each a line round a box whose corners are
+# cut off by 3 pixels; the die's outline the same round (1, 1)-(60, 60), cut by 4.
+FACE5_PIPS = [(11, 10, 22, 20), (39, 10, 50, 20), (27, 24, 38, 34), (11, 38, 22, 49),
+              (39, 38, 50, 49)]
+PIP_CUT = 3
+
+# What Debian 12's appstreamcli (0.16) says of the metainfo, and why it stays so: its remarks
+# allowed, by tag and hint. Any other one fails.
+TOLERATED_REMARKS = {
+    # The id keeps the project's name as its home spells it (io.github.<user>.<repository>).
+    ("cid-contains-uppercase-letter", "io.github.ruvelka.Ruvelka"),
+    # AppStream 1.0's <developer>, newer than this appstreamcli; <developer_name> tells it.
+    ("unknown-tag", "developer"),
+}
+
+
+def octagon(left, top, right, bottom, cut):
+    """The corners of a square with its corners cut off at 45 degrees, from the top left going
+    right, in the coordinates of the pixels' edges."""
+    return [(left + cut, top), (right - cut, top), (right, top + cut), (right, bottom - cut),
+            (right - cut, bottom), (left + cut, bottom), (left, bottom - cut), (left, top + cut)]
+
+
+def gzip_header(path):
     with open(path, "rb") as f:
-        head = f.read(24)
-    assert head[:8] == b"\x89PNG\r\n\x1a\n", path
-    return struct.unpack(">II", head[16:24])
+        return f.read(10)
+
+
+def run(*command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, timeout=120, **kwargs)
 
 
 class InstallTest(unittest.TestCase):
@@ -38,12 +94,27 @@ class InstallTest(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.prefix, *parts)
 
-    def test_program(self):
-        self.assertTrue(os.access(self.path("bin", "ruvelka"), os.X_OK))
-        # Nothing else: no libraries, headers or test programs of the build.
+    def icon_path(self, size):
+        return self.path("share", "icons", "hicolor", f"{size}x{size}", "apps", f"{APP_ID}.png")
+
+    def test_installed_files(self):
         installed = sorted(os.path.relpath(os.path.join(d, f), self.prefix)
                            for d, _, files in os.walk(self.prefix) for f in files)
-        self.assertEqual([p for p in installed if not p.startswith("share/")], ["bin/ruvelka"])
+        icons = [f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES]
+        expected = sorted([
+            "bin/ruvelka",
+            f"share/applications/{APP_ID}.desktop",
+            f"share/metainfo/{APP_ID}.metainfo.xml",
+            "share/man/man6/ruvelka.6.gz",
+            "share/doc/ruvelka/copyright",
+            "share/doc/ruvelka/changelog.gz",
+            f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+            f"share/icons/hicolor/symbolic/apps/{APP_ID}-symbolic.svg",
+            *icons,
+        ])
+        # Nothing else: no libraries, headers, test programs or tools of the build.
+        self.assertEqual(installed, expected)
+        self.assertTrue(os.access(self.path("bin", "ruvelka"), os.X_OK))
 
     def test_desktop_entry(self):
         entry = self.path("share", "applications", f"{APP_ID}.desktop")
@@ -52,27 +123,373 @@ class InstallTest(unittest.TestCase):
         parser.optionxform = str
         parser.read(entry, encoding="utf-8")
         desktop = parser["Desktop Entry"]
-        self.assertEqual(desktop["Name"], "Ruvelka")
-        self.assertEqual(desktop["Exec"], "ruvelka")
-        self.assertEqual(desktop["Icon"], APP_ID)
+        expected = {
+            "Name": "Ruvelka",
+            "Exec": "ruvelka",  # found on PATH; the Debian package gives its own full path
+            "Icon": APP_ID,
+            "StartupWMClass": "ruvelka",  # the window's WM_CLASS
+            "StartupNotify": "true",
+            "Terminal": "false",
+        }
+        for key, value in expected.items():
+            self.assertEqual(desktop.get(key), value, key)
         self.assertIn("Game", desktop["Categories"].split(";"))
         for key in ("GenericName", "GenericName[cs]", "Comment", "Comment[cs]"):
             self.assertTrue(desktop.get(key), key)
 
-    def test_metainfo(self):
-        metainfo = self.path("share", "metainfo", f"{APP_ID}.metainfo.xml")
-        subprocess.run(["appstreamcli", "validate", "--no-net", metainfo], check=True,
-                       capture_output=True, timeout=60)
-        root = ET.parse(metainfo).getroot()
-        self.assertEqual(root.findtext("id"), APP_ID)
-        self.assertEqual(root.find("launchable").text, f"{APP_ID}.desktop")
-        self.assertEqual([r.get("version") for r in root.iter("release")], [VERSION])
-        self.assertEqual(VERSION, "1.00")
+    def test_manual_page(self):
+        page = self.path("share", "man", "man6", "ruvelka.6.gz")
+        header = gzip_header(page)
+        self.assertEqual(header[:3], b"\x1f\x8b\x08", "not gzip")
+        self.assertEqual(header[3] & 0x08, 0, "gzip keeps a file name: not gzip -n")
+        self.assertEqual(header[4:8], b"\0\0\0\0", "gzip keeps a time stamp: not gzip -n")
+        self.assertEqual(header[8], 2, "not gzip -9")
+        # What whatis and apropos read from it.
+        whatis = run("lexgrog", page)
+        self.assertEqual(whatis.returncode, 0, whatis.stdout + whatis.stderr)
+        self.assertIn('"ruvelka - one six-sided die on the desktop"', whatis.stdout)
+        env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
+        shown = run("man", "--warnings", "-E", "UTF-8", "-l", page, env=env)
+        self.assertEqual(shown.returncode, 0, shown.stderr)
+        self.assertEqual(shown.stderr, "", "man's warnings")
+        text = re.sub(r"\s+", " ", re.sub(r".\x08", "", shown.stdout))
+        for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS"):
+            self.assertRegex(shown.stdout, rf"(?m)^{heading}$", heading)
+        for words in ("RUVELKA(6)", "Ruvelka 1.00", "Start sets the die rolling",
+                      "Stop freezes the die", "Konec (the end) asks", "takes no options",
+                      "reads no file", "0 The window was closed",
+                      "1 No display could be opened", HOME):
+            self.assertIn(words, text)
 
-    def test_icons(self):
+    def test_copyright(self):
+        with open(self.path("share", "doc", "ruvelka", "copyright"), encoding="utf-8") as f:
+            paragraphs = [p for p in f.read().split("\n\n") if p.strip()]
+
+        def fields(paragraph):
+            out, key = {}, None
+            for line in paragraph.splitlines():
+                if line.startswith((" ", "\t")):
+                    out[key] += "\n" + line
+                else:
+                    key, _, value = line.partition(":")
+                    out[key] = value.strip()
+            return out
+
+        header, *rest = [fields(p) for p in paragraphs]
+        self.assertEqual(header["Format"],
+                         "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        self.assertEqual(header["Upstream-Name"], "Ruvelka")
+        self.assertEqual(header["Source"], HOME)
+        files = {p["Files"]: p for p in rest if "Files" in p}
+        licences = {p["License"].split("\n")[0]: p["License"] for p in rest if "Files" not in p}
+        self.assertEqual(files["*"]["License"], "Expat")  # Debian's name for the MIT licence
+        self.assertEqual(files["*"]["Copyright"], "2026 The Ruvelka developers")
+        self.assertEqual(files["data/app.metainfo.xml.in"]["License"], "CC0-1.0")
+        self.assertEqual(sorted(licences), ["CC0-1.0", "Expat"])
+        # The Expat text is the LICENSE file's, line for line.
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read()
+        permission = licence[licence.index("Permission is hereby granted"):].strip()
+        text = [line[1:] for line in licences["Expat"].split("\n")[1:]]
+        self.assertEqual("\n".join("" if line == "." else line for line in text), permission)
+
+    def test_changelog(self):
+        changelog = self.path("share", "doc", "ruvelka", "changelog.gz")
+        header = gzip_header(changelog)
+        self.assertEqual((header[3] & 0x08, header[4:8], header[8]), (0, b"\0\0\0\0", 2),
+                         "not gzip -9n")
+        with tempfile.NamedTemporaryFile("wb", suffix="changelog") as plain:
+            with gzip.open(changelog) as f:
+                plain.write(f.read())
+            plain.flush()
+            parsed = run("dpkg-parsechangelog", "-l", plain.name)
+        self.assertEqual(parsed.returncode, 0, parsed.stderr)
+        self.assertEqual(parsed.stderr, "", "dpkg-parsechangelog's warnings")
+        entry = dict(re.findall(r"(?m)^(\w[\w-]*): (.*)$", parsed.stdout))
+        self.assertEqual(entry["Source"], "ruvelka")
+        self.assertEqual(entry["Version"], VERSION)
+        self.assertEqual(VERSION, "1.00")
+        self.assertEqual(entry["Maintainer"], f"{DEVELOPER} <ruvelka@users.noreply.github.com>")
+        self.assertEqual(entry["Date"], "Tue, 22 Dec 2026 00:00:00 +0000")
+
+    def metainfo(self):
+        return self.path("share", "metainfo", f"{APP_ID}.metainfo.xml")
+
+    def test_metainfo_validates(self):
+        result = run("appstreamcli", "validate", "--pedantic", "--no-net", self.metainfo())
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn("Validation was successful", result.stdout)
+        # One line a remark: "P: <id>[:<line>]: <tag> [<hint>]".
+        lines = [line for line in result.stdout.splitlines() if re.match(r"[EWIP]: ", line)]
+        remarks = set()
+        for line in lines:
+            match = re.match(r"[EWIP]: \S+?(?::\d+)?: (\S+) ?(.*)$", line)
+            self.assertTrue(match, line)
+            remarks.add((match[1], match[2] or None))
+        self.assertLessEqual(remarks, TOLERATED_REMARKS, result.stdout)
+
+    def test_metainfo_fields(self):
+        root = ET.parse(self.metainfo()).getroot()
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+
+        def texts(path, language=None):
+            return [e.text.strip() for e in root.findall(path) if e.get(lang) == language]
+
+        def element(path):
+            found = root.find(path)
+            self.assertIsNotNone(found, path)
+            return found
+
+        self.assertEqual(root.get("type"), "desktop-application")
+        self.assertEqual(root.findtext("id"), APP_ID)
+        self.assertEqual(root.findtext("metadata_license"), "CC0-1.0")
+        self.assertEqual(root.findtext("project_license"), "MIT")
+        self.assertEqual(texts("name"), ["Ruvelka"])
+        for language in (None, "cs"):
+            self.assertEqual(len(texts("summary", language)), 1, language)
+            self.assertGreaterEqual(len(texts("description/p", language)), 2, language)
+        developer = element("developer")
+        self.assertEqual(developer.get("id"), "io.github.ruvelka")
+        self.assertEqual(developer.findtext("name"), DEVELOPER)
+        self.assertEqual(root.findtext("developer_name"), DEVELOPER)
+        urls = {u.get("type"): u.text for u in root.findall("url")}
+        self.assertEqual(urls, {"homepage": HOME, "bugtracker": f"{HOME}/issues",
+                                "vcs-browser": HOME})
+        launchable = element("launchable")
+        self.assertEqual((launchable.get("type"), launchable.text),
+                         ("desktop-id", f"{APP_ID}.desktop"))
+        self.assertEqual(texts("provides/binary"), ["ruvelka"])
+        self.assertIn("Game", texts("categories/category"))
+        self.assertEqual(element("content_rating").get("type"), "oars-1.1")
+
+        screenshots = root.findall("screenshots/screenshot")
+        self.assertEqual([s.get("type") for s in screenshots], ["default"])
+        shot = screenshots[0]
+        for language in (None, "cs"):
+            self.assertEqual(len([c for c in shot.findall("caption") if c.get(lang) == language]),
+                             1, language)
+        image = element("screenshots/screenshot/image")
+        self.assertEqual((image.get("type"), image.text), ("source", SCREENSHOT_URL))
+        width, height = pngimage.size(os.path.join(SOURCE_DIR, "data", "screenshot.png"))
+        self.assertEqual((image.get("width"), image.get("height")), (str(width), str(height)))
+
+        releases = root.findall("releases/release")
+        self.assertEqual([r.get("version") for r in releases], [VERSION])
+        self.assertEqual(releases[0].get("date"), "2026-12-22")
+        for language in (None, "cs"):
+            self.assertTrue([p for p in releases[0].findall("description/p")
+                             if p.get(lang) == language], language)
+
+        colours = {c.get("scheme_preference"): c.text for c in root.findall("branding/color")
+                   if c.get("type") == "primary"}
+        self.assertEqual(colours["light"].lower(), "#4000ff")  # the die's blue
+        self.assertRegex(colours["dark"], r"^#[0-9a-fA-F]{6}$")
+
+    def test_compose(self):
+        with tempfile.TemporaryDirectory(prefix="ruvelka-compose-") as out:
+            hints = os.path.join(out, "hints")
+            result = run("appstreamcli", "compose", "--no-net", "--prefix=/", "--origin=ruvelka",
+                         f"--result-root={out}", f"--hints-dir={hints}", self.prefix)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            with open(os.path.join(hints, "ruvelka.hints.yaml"), encoding="utf-8") as f:
+                _, found = yaml.safe_load_all(f)
+            hints = {k: v for unit in found or [] for entry in unit.get("Hints") or []
+                     for k, v in entry.items()}
+            self.assertLessEqual(set(hints), {APP_ID})
+            remarks = {(h["tag"].removeprefix("asv-"), h["variables"].get("hint"))
+                       for h in hints.get(APP_ID, [])}
+            self.assertLessEqual(remarks, TOLERATED_REMARKS)
+
+            catalog = os.path.join(out, "share", "swcatalog")
+            with gzip.open(os.path.join(catalog, "xml", "ruvelka.xml.gz")) as f:
+                components = ET.parse(f).getroot().findall("component")
+            self.assertEqual([c.findtext("id") for c in components], [APP_ID])
+            component = components[0]
+            cached = sorted(int(i.get("width")) for i in component.findall("icon")
+                            if i.get("type") == "cached")
+            self.assertEqual(cached, [48, 64, 128])
+            for size in cached:
+                icon = os.path.join(catalog, "icons", "ruvelka", f"{size}x{size}", f"{APP_ID}.png")
+                self.assertEqual(pngimage.size(icon), (size, size))
+            self.assertEqual(component.findtext("screenshots/screenshot/image"), SCREENSHOT_URL)
+            self.assertEqual(component.findtext("developer_name"), DEVELOPER)
+            self.assertEqual(component.find("releases/release").get("version"), VERSION)
+            self.assertEqual(len(component.findall("url")), 3)
+
+    def test_icon_sizes(self):
         for size in ICON_SIZES:
-            icon = self.path("share", "icons", "hicolor", f"{size}x{size}", "apps", f"{APP_ID}.png")
-            self.assertEqual(png_size(icon), (size, size), icon)
+            self.assertEqual(pngimage.size(self.icon_path(size)), (size, size), size)
+
+    def test_small_icons(self):
+        for size, (pips, rim) in SMALL_ICONS.items():
+            with self.subTest(size=size):
+                self.check_small_icon(pngimage.read(self.icon_path(size)), pips, rim)
+
+    def check_small_icon(self, px, pips, rim):
+        n = len(px)
+        self.assertEqual({p for row in px for p in row} - {TRANSPARENT, BLACK, BLUE, WHITE},
+                         set(), "colours other than the die's")
+        for y in range(n):
+            for x in range(n):
+                self.assertEqual({px[y][x], px[y][n - 1 - x], px[n - 1 - y][x], px[x][y]},
+                                 {px[y][x]}, f"not symmetric at {x},{y}")
+
+        def at(x, y):
+            return px[y][x] if 0 <= x < n and 0 <= y < n else TRANSPARENT
+
+        def in_pip(x, y):
+            return any(l <= x <= r and t <= y <= b for l, t, r, b in pips)
+
+        def neighbours(x, y):
+            return [at(x + 1, y), at(x - 1, y), at(x, y + 1), at(x, y - 1)]
+
+        # One die, edge to edge, its outline all round: no blue touches the outside.
+        self.assertNotEqual(at(n // 2, 0), TRANSPARENT)
+        for y in range(n):
+            for x in range(n):
+                p = px[y][x]
+                if p == BLUE:
+                    self.assertNotIn(TRANSPARENT, neighbours(x, y), f"no outline at {x},{y}")
+                elif p == BLACK and not (rim and in_pip(x, y)):
+                    self.assertIn(TRANSPARENT, neighbours(x, y), f"stray black at {x},{y}")
+                elif p == WHITE:
+                    self.assertTrue(in_pip(x, y), f"stray white at {x},{y}")
+                    if rim:
+                        self.assertNotIn(BLUE, neighbours(x, y), f"rim open at {x},{y}")
+
+        # Every pip a solid block filling its box, all five alike.
+        shapes = []
+        for left, top, right, bottom in pips:
+            inset = 1 if rim else 0
+            white = [(x, y) for y in range(top, bottom + 1) for x in range(left, right + 1)
+                     if px[y][x] == WHITE]
+            xs, ys = [x for x, _ in white], [y for _, y in white]
+            self.assertEqual((min(xs), min(ys), max(xs), max(ys)),
+                             (left + inset, top + inset, right - inset, bottom - inset),
+                             f"pip {left},{top}")
+            for y in set(ys):
+                row = sorted(x for x, yy in white if yy == y)
+                self.assertEqual(row, list(range(row[0], row[-1] + 1)), f"hole in row {y}")
+            for x in set(xs):
+                column = sorted(y for xx, y in white if xx == x)
+                self.assertEqual(column, list(range(column[0], column[-1] + 1)),
+                                 f"hole in column {x}")
+            if rim:
+                for y in range(top, bottom + 1):
+                    for x in range(left, right + 1):
+                        if px[y][x] == BLACK:
+                            self.assertIn(WHITE, [at(x + dx, y + dy) for dx in (-1, 0, 1)
+                                                  for dy in (-1, 0, 1)], f"stray rim {x},{y}")
+            shapes.append([[px[y][x] for x in range(left, right + 1)]
+                           for y in range(top, bottom + 1)])
+        self.assertTrue(all(shape == shapes[0] for shape in shapes), "pips unlike")
+
+    def test_large_icons(self):
+        # The die proper, 60 x 60 pixels of the face from (1, 1), scaled by whole pixels and
+        # centred.
+        for size in (64, 128, 256):
+            with self.subTest(size=size):
+                px = pngimage.read(self.icon_path(size))
+                scale = size // 60
+                offset = (size - 60 * scale) // 2
+
+                def face(x, y):  # the icon's pixel at the middle of face pixel (x, y)
+                    return px[offset + (y - 1) * scale + scale // 2][
+                        offset + (x - 1) * scale + scale // 2]
+
+                opaque = [(x, y) for y in range(size) for x in range(size) if px[y][x][3]]
+                self.assertEqual((min(x for x, _ in opaque), max(x for x, _ in opaque)),
+                                 (offset, offset + 60 * scale - 1))
+                self.assertEqual(face(1, 30), BLACK)  # the outline
+                self.assertEqual(face(5, 5), BLUE)
+                self.assertEqual(face(1, 1), TRANSPARENT)  # a cut corner
+                for left, top, right, bottom in FACE5_PIPS:
+                    middle = (top + bottom) // 2
+                    self.assertEqual(face((left + right) // 2, middle), WHITE)
+                    self.assertEqual(face(left, middle), BLACK)  # the rim
+                    self.assertEqual(face(left - 1, middle), BLUE)
+                    self.assertEqual(face(left, top), BLUE)  # the rim's cut corner
+
+    def render(self, svg, size, out):
+        png = os.path.join(out, f"{size}.png")
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", png, svg],
+                       check=True, timeout=60)
+        return pngimage.read(png)
+
+    def test_scalable_icon(self):
+        svg = self.path("share", "icons", "hicolor", "scalable", "apps", f"{APP_ID}.svg")
+        root = ET.parse(svg).getroot()
+        ns = "{http://www.w3.org/2000/svg}"
+        self.assertEqual(root.tag, f"{ns}svg")
+        self.assertEqual(root.get("viewBox").split(), ["1", "1", "60", "60"])
+        drawn = [(p.get("fill").lower(),
+                  [tuple(float(v) for v in point.split(",")) for point in p.get("points").split()])
+                 for p in root.iter(f"{ns}polygon")]
+        expected = [
+            ("#000000", [(5, 1), (57, 1), (61, 5), (61, 57), (57, 61), (5, 61), (1, 57), (1, 5)]),
+            ("#4000ff", [(5, 2), (57, 2), (60, 5), (60, 57), (57, 60), (5, 60), (2, 57), (2, 5)]),
+        ]
+        for left, top, right, bottom in FACE5_PIPS:
+            expected.append(("#000000", octagon(left, top, right + 1, bottom + 1, PIP_CUT)))
+            expected.append(("#ffffff", octagon(left + 1, top + 1, right, bottom, PIP_CUT - 1)))
+        self.assertEqual(drawn, expected)
+        self.assertEqual(len(list(root)), len(drawn), "more than the polygons")
+
+        with tempfile.TemporaryDirectory() as out:
+            px = self.render(svg, 60, out)  # a unit to a pixel: pixel (i, j) is face (i+1, j+1)
+        self.assertEqual(px[29][0], BLACK)
+        self.assertEqual(px[0][0], TRANSPARENT)
+        self.assertEqual(px[29][4], BLUE)
+        self.assertEqual(px[44][29], BLUE)
+        for left, top, right, bottom in FACE5_PIPS:
+            self.assertEqual(px[(top + bottom) // 2 - 1][(left + right) // 2 - 1], WHITE)
+
+    def test_symbolic_icon(self):
+        svg = self.path("share", "icons", "hicolor", "symbolic", "apps", f"{APP_ID}-symbolic.svg")
+        root = ET.parse(svg).getroot()
+        ns = "{http://www.w3.org/2000/svg}"
+        self.assertEqual(root.get("viewBox").split(), ["0", "0", "16", "16"])
+        shapes = list(root)
+        # Paths in one colour, which the desktop's theme recolours.
+        self.assertEqual({s.tag for s in shapes}, {f"{ns}path"})
+        self.assertEqual(len({s.get("fill") for s in shapes}), 1)
+        self.assertFalse([s for s in shapes if s.get("stroke") or s.get("style")])
+
+        with tempfile.TemporaryDirectory() as out:
+            px = self.render(svg, 16, out)
+        pips = [(3, 3), (11, 3), (7, 7), (3, 11), (11, 11)]  # 2 x 2 pixels each
+        pip_pixels = {(x + dx, y + dy) for x, y in pips for dx in (0, 1) for dy in (0, 1)}
+        inner_corners = {(1, 1), (14, 1), (1, 14), (14, 14)}  # where the outline's cut runs
+        for y in range(1, 15):
+            for x in range(1, 15):
+                if (x, y) in inner_corners:
+                    continue
+                alpha = px[y][x][3]
+                self.assertEqual(alpha, 255 if (x, y) in pip_pixels else 0, f"at {x},{y}")
+        for i in range(3, 13):  # the outline's straight sides
+            for x, y in ((i, 0), (i, 15), (0, i), (15, i)):
+                self.assertEqual(px[y][x][3], 255, f"outline at {x},{y}")
+        self.assertEqual(px[0][0][3], 0)  # a cut corner
+
+    def test_screenshot_is_current(self):
+        # The screenshot the metainfo shows is the window as the program draws it today, drawn
+        # by the program's own code at two device pixels to the pixel.
+        committed = os.path.join(SOURCE_DIR, "data", "screenshot.png")
+        with tempfile.TemporaryDirectory() as out:
+            fresh = os.path.join(out, "screenshot.png")
+            result = run(os.path.join(BUILD_DIR, "data", "screenshot"), fresh)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.stderr, "")
+            now, then = pngimage.read(fresh), pngimage.read(committed)
+        advice = "data/screenshot.png is out of date: build/data/screenshot data/screenshot.png"
+        self.assertEqual((len(then[0]), len(then)), (len(now[0]), len(now)), advice)
+        differ = sum(a != b for row_a, row_b in zip(now, then) for a, b in zip(row_a, row_b))
+        self.assertEqual(differ, 0, f"{differ} pixels differ; {advice}")
+        # The die is in it, face 1, its body (58 pixels of the face across) at twice the size.
+        blue = [(x, y) for y, row in enumerate(then) for x, p in enumerate(row) if p == BLUE]
+        xs, ys = [x for x, _ in blue], [y for _, y in blue]
+        self.assertEqual((max(xs) - min(xs) + 1, max(ys) - min(ys) + 1), (116, 116))
+        self.assertEqual(then[(min(ys) + max(ys)) // 2][(min(xs) + max(xs)) // 2], WHITE)
 
 
 if __name__ == "__main__":

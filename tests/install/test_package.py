@@ -1,29 +1,43 @@
 # SPDX-FileCopyrightText: 2026 The Ruvelka developers
 # SPDX-License-Identifier: MIT
-"""The Debian package, installed for real: apt-get installs it with its dependencies, the
-installed /usr/bin/ruvelka passes the end-to-end smoke test, and the package goes again.
+"""The Debian package: what lintian says of it, its layout, how its program is built, and
+then the package installed for real: apt-get installs it with its dependencies, the installed
+/usr/games/ruvelka passes the end-to-end smoke test, and the package goes again.
 
-It changes the system, so it runs only as root in CI (or with RUVELKA_TEST_PACKAGE=1), and
-never where ruvelka is installed already; elsewhere it is skipped (exit 77)."""
+The package is made and checked wherever the test runs. Installing it changes the system, so it
+is installed only as root in CI (or with RUVELKA_TEST_PACKAGE=1), and never where ruvelka is
+installed already; elsewhere the test ends after the checks, as skipped (exit 77)."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
 BUILD_DIR = os.environ["RUVELKA_BUILD_DIR"]
+APP_ID = os.environ["RUVELKA_APP_ID"]
 E2E_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e")
 SKIP = 77
+PROGRAM = "/usr/games/ruvelka"
 SMOKE = [
     "test_roll.RollTest.test_start_rolls_and_stop_freezes",
     "test_window.WindowManagerTest.test_close_box_ends_a_rolling_die",
     "test_window.WindowManagerTest.test_centred_with_its_frame",
 ]
+# Lintian's info tags that say a package was not built or stripped as Debian builds and
+# strips, or says too little of itself. Errors and warnings all fail.
+FAILING_INFO_TAGS = re.compile(r"^(hardening-.*|binary-has-unneeded-section|"
+                               r"extended-description-is-probably-too-short)$")
 
 
 def skip(why):
     print(f"SKIPPED: {why}")
     sys.exit(SKIP)
+
+
+def output(*command):
+    return subprocess.run(command, check=True, capture_output=True, text=True,
+                          timeout=300).stdout
 
 
 def installed():
@@ -32,26 +46,95 @@ def installed():
     return result.returncode == 0 and "ok installed" in result.stdout
 
 
-def main():
-    if os.geteuid() != 0:
-        skip("installing the package needs root")
-    if os.environ.get("CI") != "true" and os.environ.get("RUVELKA_TEST_PACKAGE") != "1":
-        skip("installs into the system; runs in CI, or set RUVELKA_TEST_PACKAGE=1")
-    if installed():
-        skip("ruvelka is installed on this system already; it is left alone")
+def lint(deb):
+    """Lintian's tags for the package, at every level; what fails."""
+    result = subprocess.run(["lintian", "--pedantic", "--display-info", "--display-experimental",
+                             "--fail-on", "none", deb],
+                            capture_output=True, text=True, timeout=600)
+    assert result.returncode == 0, result.stdout + result.stderr
+    print("lintian:", result.stdout.strip() or "no tags")
+    failing = []
+    for line in result.stdout.splitlines():
+        match = re.match(r"^([EWIPX]): ruvelka[^:]*: (\S+)", line)
+        if match and (match[1] in "EW" or (match[1] == "I" and FAILING_INFO_TAGS.match(match[2]))):
+            failing.append(line)
+    return failing
 
+
+def check_layout(deb):
+    """Debian's layout for a game, and the program built and stripped as Debian does."""
+    problems = []
+    if output("dpkg-deb", "--field", deb, "Section").strip() != "games":
+        problems.append("section is not games")
+    files = {}
+    for line in output("dpkg-deb", "--contents", deb).splitlines():
+        mode, *_, name = line.split()
+        files[name.removeprefix(".")] = mode
+    expected = {
+        PROGRAM: "-rwxr-xr-x",
+        f"/usr/share/applications/{APP_ID}.desktop": "-rw-r--r--",
+        "/usr/share/man/man6/ruvelka.6.gz": "-rw-r--r--",
+        "/usr/share/doc/ruvelka/copyright": "-rw-r--r--",
+        "/usr/share/doc/ruvelka/changelog.gz": "-rw-r--r--",
+    }
+    for name, mode in expected.items():
+        if files.get(name) != mode:
+            problems.append(f"{name}: {files.get(name, 'missing')}, not {mode}")
+    in_bin = sorted(name for name in files if name.startswith("/usr/bin/"))
+    if in_bin:
+        problems.append(f"/usr/bin in the package: {' '.join(in_bin)}")
+
+    with tempfile.TemporaryDirectory(prefix="ruvelka-deb-tree-") as tree:
+        subprocess.run(["dpkg-deb", "--extract", deb, tree], check=True, timeout=120)
+        with open(f"{tree}/usr/share/applications/{APP_ID}.desktop", encoding="utf-8") as f:
+            if f"\nExec={PROGRAM}\n" not in f.read():
+                problems.append(f"the desktop entry does not start {PROGRAM}")
+        program = tree + PROGRAM
+        dynamic = output("readelf", "--dynamic", program)
+        if not re.search(r"\(FLAGS\)\s+BIND_NOW", dynamic):
+            problems.append("not linked with -z now")
+        if "GNU_RELRO" not in output("readelf", "--program-headers", "--wide", program):
+            problems.append("not linked with -z relro")
+        sections = re.findall(r"\]\s+(\.\S+)", output("readelf", "--section-headers", "--wide",
+                                                      program))
+        problems += [f"section {s} left in" for s in sections
+                     if s in (".comment", ".note", ".symtab") or s.startswith(".debug")]
+        symbols = output("readelf", "--dyn-syms", "--wide", program)
+        if "__stack_chk_fail" not in symbols:
+            problems.append("no stack protector")
+        if not re.search(r"__\w+_chk\b", symbols.replace("__stack_chk_fail", "")):
+            problems.append("no fortified functions")
+    return problems
+
+
+def main():
     with tempfile.TemporaryDirectory(prefix="ruvelka-deb-") as out:
         subprocess.run(["cpack", "-G", "DEB", "-B", out, "--config",
                         os.path.join(BUILD_DIR, "CPackConfig.cmake")],
                        check=True, stdout=subprocess.DEVNULL, timeout=300)
         debs = [f for f in os.listdir(out) if f.endswith(".deb")]
         assert len(debs) == 1 and debs[0].startswith("ruvelka_1.00_"), debs
+        deb = os.path.join(out, debs[0])
+        problems = lint(deb) + check_layout(deb)
+        if problems:
+            print("FAILED:", *problems, sep="\n  ")
+            return 1
+        print("the package is clean and laid out as Debian lays out a game")
+
+        if os.geteuid() != 0:
+            skip("installing the package needs root")
+        if os.environ.get("CI") != "true" and os.environ.get("RUVELKA_TEST_PACKAGE") != "1":
+            skip("installs into the system; runs in CI, or set RUVELKA_TEST_PACKAGE=1")
+        if installed():
+            skip("ruvelka is installed on this system already; it is left alone")
         env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-        subprocess.run(["apt-get", "install", "-y", "-q", "--no-install-recommends",
-                        os.path.join(out, debs[0])], check=True, env=env, timeout=600)
+        subprocess.run(["apt-get", "install", "-y", "-q", "--no-install-recommends", deb],
+                       check=True, env=env, timeout=600)
     try:
         assert installed()
-        smoke_env = dict(os.environ, RUVELKA_PROGRAM="/usr/bin/ruvelka", PYTHONDONTWRITEBYTECODE="1")
+        assert output("man", "--where", "6", "ruvelka").strip() == \
+            "/usr/share/man/man6/ruvelka.6.gz"
+        smoke_env = dict(os.environ, RUVELKA_PROGRAM=PROGRAM, PYTHONDONTWRITEBYTECODE="1")
         result = subprocess.run([sys.executable, "-m", "unittest", "-v", *SMOKE], cwd=E2E_DIR,
                                 env=smoke_env, timeout=600)
         return result.returncode
@@ -59,7 +142,7 @@ def main():
         subprocess.run(["apt-get", "remove", "-y", "-q", "--purge", "ruvelka"], env=env,
                        check=True, timeout=600)
         assert not installed()
-        assert not os.path.exists("/usr/bin/ruvelka")
+        assert not os.path.exists(PROGRAM)
 
 
 if __name__ == "__main__":
