@@ -24,10 +24,6 @@
 
 namespace {
 
-// How far the face's cut squares cut their corners, as dieface.cpp draws them.
-constexpr int OutlineCut = 4;
-constexpr int PipCut = 3;
-
 QString folder(const QString &root, const QString &size)
 {
     return QStringLiteral("%1/%2/apps").arg(root, size);
@@ -129,9 +125,9 @@ bool writeScalable(const QString &file)
                .arg(die.y0)
                .arg(die.x1 + 1 - die.x0)
                .arg(die.y1 + 1 - die.y0);
-    cutSquare(svg, die, OutlineCut, DieFace::Black, DieFace::Blue);
+    cutSquare(svg, die, DieFace::OutlineCut, DieFace::Black, DieFace::Blue);
     for (const DieFace::Box &pip : DieFace::pipBoxes(DieFace::IconFace))
-        cutSquare(svg, pip, PipCut, DieFace::Black, DieFace::White);
+        cutSquare(svg, pip, DieFace::PipCut, DieFace::Black, DieFace::White);
     svg << "</svg>\n";
     svg.flush();
     return out.error() == QFile::NoError;

@@ -63,9 +63,6 @@ namespace {
         }
     }
 
-    constexpr int OutlineCut = 4;
-    constexpr int PipCut = 3;
-
 } // namespace
 
 std::span<const Box> pipBoxes(int face)

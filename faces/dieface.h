@@ -28,6 +28,10 @@ struct Box
 // The outline of the die: a square with its corners cut off at 45 degrees.
 inline constexpr Box Outline { 1, 60, 1, 60 };
 
+// How many pixels the die's outline and a pip's rim cut off their corners.
+inline constexpr int OutlineCut = 4;
+inline constexpr int PipCut = 3;
+
 // The boxes of the pips of a face (1 to 6), rim included.
 std::span<const Box> pipBoxes(int face);
 
