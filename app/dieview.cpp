@@ -10,6 +10,7 @@
 #include <QFocusFrame>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -88,6 +89,27 @@ void DieView::mousePressEvent(QMouseEvent *event)
     // The picture stays under the pointer where it was grabbed.
     drag->setHotSpot(event->position().toPoint() - contentsRect().topLeft());
     drag->exec(Qt::MoveAction);
+}
+
+void DieView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    // The picture is stretched over the frame's whole inside, without smoothing: at a whole
+    // ratio that is its own size, block for block; at a fractional one it also covers the
+    // device pixels the inside ends in.
+    painter.drawPixmap(contentsRect(), pixmap());
+    // The sunken panel the style draws at ratio 1, but of filled pixels: the style draws it in
+    // lines one device pixel wide, and at any larger ratio the window shows between them.
+    const auto band = [&](int inset, const QColor &topLeft, const QColor &bottomRight) {
+        const QRect edge = rect().adjusted(inset, inset, -inset, -inset);
+        painter.fillRect(edge.left(), edge.top(), edge.width() - 1, 1, topLeft);
+        painter.fillRect(edge.left(), edge.top(), 1, edge.height() - 1, topLeft);
+        painter.fillRect(edge.left(), edge.bottom(), edge.width(), 1, bottomRight);
+        painter.fillRect(edge.right(), edge.top(), 1, edge.height(), bottomRight);
+    };
+    const QPalette &colours = palette();
+    band(0, colours.color(QPalette::Dark), colours.color(QPalette::Light));
+    band(1, colours.color(QPalette::Shadow), colours.color(QPalette::Midlight));
 }
 
 void DieView::focusInEvent(QFocusEvent *event)

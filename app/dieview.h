@@ -27,6 +27,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     // The style's focus mark goes round the outside, so that the picture and its frame stay
     // as they are.
     void focusInEvent(QFocusEvent *event) override;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -172,6 +173,28 @@ void Form1::showCentred()
         centreWithFrame = true;
     }
     show();
+    // Qt 6.4 sends widgets no event when the device-pixel ratio changes; the window tells of
+    // its new screen. Queued, so that Qt has first taken the window's old device size for its
+    // size on the new screen.
+    connect(windowHandle(), &QWindow::screenChanged, this, &Form1::redrawForScreen,
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+}
+
+void Form1::redrawForScreen()
+{
+    // The pictures are drawn again for the new screen's pixels; the die keeps its face.
+    const qreal ratio = devicePixelRatioF();
+    const qint64 shown = Tolnek->pixmap().cacheKey();
+    for (int face = 1; face <= DieFace::Count; ++face) {
+        DieView *view = holder(face);
+        const bool showing = view->pixmap().cacheKey() == shown;
+        view->setPixmap(QPixmap::fromImage(DieFace::image(face, ratio)));
+        if (showing)
+            Tolnek->setPixmap(view->pixmap());
+    }
+    // The window manager keeps the window's old device size, so the window asks for its own
+    // size again, which also sends the fixed size in WM_NORMAL_HINTS in the new pixels.
+    resize(ClientSize);
 }
 
 void Form1::centreOnScreen(const QSize &outer)

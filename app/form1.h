@@ -29,6 +29,8 @@ protected:
 private:
     // Moves the window so that its frame, `outer` in size, is in the middle of the screen.
     void centreOnScreen(const QSize &outer);
+    // Makes the die's pictures and the window's size in device pixels for a new screen.
+    void redrawForScreen();
     void command1Click();
     void command2Click();
     void command3Click();
