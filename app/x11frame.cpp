@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace X11Frame {
 
@@ -43,6 +44,16 @@ namespace {
             c, xcb_get_property(c, false, window, name, type, 0, length), nullptr));
     }
 
+    // The application's X11 connection and its screen's root window; no connection elsewhere.
+    std::pair<xcb_connection_t *, xcb_window_t> display()
+    {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection())
+            return { nullptr, XCB_WINDOW_NONE };
+        xcb_connection_t *c = x11->connection();
+        return { c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root };
+    }
+
     // Long enough for any window manager that answers at all; it answers in about a millisecond.
     constexpr int AnswerTimeoutMs = 200;
 
@@ -50,11 +61,9 @@ namespace {
 
 std::optional<QMargins> extentsBeforeShowing(QWidget *window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    const auto [c, root] = display();
+    if (!c)
         return std::nullopt;
-    xcb_connection_t *c = x11->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 
     // All three asked at once: one round trip to the X server.
     const auto supportedCookie = askAtom(c, "_NET_SUPPORTED");
@@ -109,11 +118,9 @@ std::optional<QMargins> extentsBeforeShowing(QWidget *window)
 
 bool managerCentresNewWindows()
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    const auto [c, root] = display();
+    if (!c)
         return false;
-    xcb_connection_t *c = x11->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 
     const auto checkCookie = askAtom(c, "_NET_SUPPORTING_WM_CHECK");
     const auto nameCookie = askAtom(c, "_NET_WM_NAME");

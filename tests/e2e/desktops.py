@@ -15,7 +15,6 @@ them (Debian: mutter, kwin-x11, kwin-wayland, xwayland, dbus, metacity, xvfb).
 
 import os
 import shutil
-import signal
 import subprocess
 import time
 
@@ -23,7 +22,7 @@ from Xlib import X, display
 from Xlib.protocol import display as protocol_display
 from Xlib.protocol import event as protocol_event
 
-from x11harness import XSession, wait_until
+from x11harness import XSession, end_runtime_processes, wait_until
 
 SCREEN = (1280, 1024)
 START_TIMEOUT = 30  # a compositor's first start on a busy machine can take a while
@@ -233,46 +232,10 @@ class Desktop(XSession):
             super().__exit__(*exc)
         finally:
             if runtime:
-                end_session_strays(runtime)
+                end_runtime_processes(runtime)
             if tmp:
                 shutil.rmtree(tmp, ignore_errors=True)
         return False
-
-
-def session_strays(runtime):
-    """The PIDs of the processes that run with this session's runtime folder."""
-    marker = f"XDG_RUNTIME_DIR={runtime}".encode()
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit() or int(entry) == os.getpid():
-            continue
-        try:
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                environ = f.read().split(b"\0")
-            with open(f"/proc/{entry}/stat", "rb") as f:
-                state = f.read().rsplit(b")", 1)[1].split()[0]
-        except OSError:
-            continue
-        if marker in environ and state != b"Z":
-            found.append(int(entry))
-    return found
-
-
-def end_session_strays(runtime, timeout=3):
-    """Ends, by PID, what the session's bus or compositor started and left running."""
-    strays = session_strays(runtime)
-    for sig in (signal.SIGTERM, signal.SIGKILL):
-        for pid in strays:
-            try:
-                os.kill(pid, sig)
-            except ProcessLookupError:
-                pass
-        deadline = time.monotonic() + timeout
-        while strays and time.monotonic() < deadline:
-            time.sleep(0.05)
-            strays = [pid for pid in strays if pid in session_strays(runtime)]
-        if not strays:
-            return
 
 
 class X11Desktop(Desktop):

@@ -17,14 +17,13 @@ that carries the session's runtime folder in its environment.
 import os
 import re
 import shutil
-import signal
 import subprocess
 import threading
 import time
 import tty
 import unittest
 
-from x11harness import XSession, stop_process, wait_until
+from x11harness import XSession, end_runtime_processes, stop_process, wait_until
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # What the session runs, and the Debian package of each.
@@ -312,7 +311,7 @@ class OrcaSession(XSession):
             for process in reversed(self.processes):
                 stop_process(process)
             if runtime:
-                end_processes_of(runtime)
+                end_runtime_processes(runtime)
         finally:
             if self.log is not None:
                 self.log.close()
@@ -340,34 +339,3 @@ class OrcaSession(XSession):
             raise AssertionError(f"{e}; Orca said {self.spoken(mark)}") from None
 
 
-def end_processes_of(runtime):
-    """Ends, by PID, every process whose environment names this runtime folder: what D-Bus
-    started for the session (the AT-SPI registry, for one) and anything left behind."""
-    needle = f"XDG_RUNTIME_DIR={runtime}".encode()
-
-    def carriers():
-        found = []
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit() or int(entry) == os.getpid():
-                continue
-            try:
-                with open(f"/proc/{entry}/environ", "rb") as f:
-                    environ = f.read().split(b"\0")
-            except OSError:
-                continue
-            if needle in environ:
-                found.append(int(entry))
-        return found
-
-    for sig in (signal.SIGTERM, signal.SIGKILL):
-        pids = carriers()
-        if not pids:
-            return
-        for pid in pids:
-            try:
-                os.kill(pid, sig)
-            except ProcessLookupError:
-                pass
-        deadline = time.monotonic() + 3
-        while carriers() and time.monotonic() < deadline:
-            time.sleep(0.05)

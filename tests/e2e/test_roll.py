@@ -6,8 +6,7 @@ import statistics
 import time
 import unittest
 
-from x11harness import (CLIENT_SIZE, DIE, START, STOP, ProgramTest, collapse, roll_faces,
-                        wait_until)
+from x11harness import CLIENT_SIZE, DIE, START, STOP, ProgramTest, roll_faces, wait_until
 
 
 class RollTest(ProgramTest):

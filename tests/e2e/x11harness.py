@@ -239,6 +239,7 @@ class XSession:
             stop_process(process)
         self.processes = []
         if self.tmp:
+            end_runtime_processes(os.path.join(self.tmp, "runtime"))
             shutil.rmtree(self.tmp, ignore_errors=True)
         return False
 
@@ -413,6 +414,42 @@ class XSession:
             out[3 * i + 1] = data[4 * i + 1]
             out[3 * i + 2] = data[4 * i]
         return bytes(out)
+
+
+def runtime_processes(runtime):
+    """The PIDs of the processes that run with this session's runtime folder."""
+    marker = f"XDG_RUNTIME_DIR={runtime}".encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                environ = f.read().split(b"\0")
+            with open(f"/proc/{entry}/stat", "rb") as f:
+                state = f.read().rsplit(b")", 1)[1].split()[0]
+        except OSError:
+            continue
+        if marker in environ and state != b"Z":
+            found.append(int(entry))
+    return found
+
+
+def end_runtime_processes(runtime, timeout=3):
+    """Ends, by PID, what a session's bus or compositor started for it and left running."""
+    strays = runtime_processes(runtime)
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        for pid in strays:
+            try:
+                os.kill(pid, sig)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + timeout
+        while strays and time.monotonic() < deadline:
+            time.sleep(0.05)
+            strays = [pid for pid in strays if pid in runtime_processes(runtime)]
+        if not strays:
+            return
 
 
 def stop_process(process, timeout=3):
