@@ -5,45 +5,12 @@
 //   findface PNG FACE.txt    "x y" of the face's top-left in the image, or nothing
 // FACE.txt is one of the text pictures of tests/fixtures/faces ('.' white, '#' black, '-' blue).
 
-#include <QFile>
+#include "referencefaces.h"
+
 #include <QImage>
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-QImage readTextPicture(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    const QList<QByteArray> rows = file.readAll().split('\n');
-    const int side = int(rows.first().size());
-    QImage picture(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y) {
-        if (y >= rows.size() || rows[y].size() != side)
-            return {};
-        for (int x = 0; x < side; ++x) {
-            switch (rows[y][x]) {
-            case '.':
-                picture.setPixel(x, y, qRgb(255, 255, 255));
-                break;
-            case '#':
-                picture.setPixel(x, y, qRgb(0, 0, 0));
-                break;
-            case '-':
-                picture.setPixel(x, y, qRgb(64, 0, 255));
-                break;
-            default:
-                return {};
-            }
-        }
-    }
-    return picture;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -53,7 +20,7 @@ int main(int argc, char *argv[])
     }
     const QImage shot
         = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
-    const QImage face = readTextPicture(QString::fromLocal8Bit(argv[2]));
+    const QImage face = ReferenceFaces::readTextPicture(QString::fromLocal8Bit(argv[2]));
     if (shot.isNull() || face.isNull())
         return 1;
     const auto rowMatches = [&](int x, int y, int row) {

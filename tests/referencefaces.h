@@ -30,18 +30,20 @@ inline char symbol(QRgb pixel)
     return '?';
 }
 
-// The face's picture in QImage::Format_RGB32; a null image if its file is missing or wrong.
-inline QImage face(int face)
+// A text picture, one of '.', '#' and '-' a pixel in lines of equal length, as a square
+// image in QImage::Format_RGB32; a null image if the file is missing or malformed.
+inline QImage readTextPicture(const QString &path)
 {
-    QFile file(QStringLiteral(RUVELKA_FIXTURES_DIR "/faces/%1.txt").arg(face));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     const QList<QByteArray> rows = file.readAll().split('\n');
-    QImage picture(61, 61, QImage::Format_RGB32);
-    for (int y = 0; y < 61; ++y) {
-        if (y >= rows.size() || rows[y].size() != 61)
+    const int side = int(rows.first().size());
+    QImage picture(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        if (y >= rows.size() || rows[y].size() != side)
             return {};
-        for (int x = 0; x < 61; ++x) {
+        for (int x = 0; x < side; ++x) {
             switch (rows[y][x]) {
             case '.':
                 picture.setPixel(x, y, White);
@@ -58,6 +60,14 @@ inline QImage face(int face)
         }
     }
     return picture;
+}
+
+// The face's picture, 61 x 61 pixels; a null image if its file is missing or wrong.
+inline QImage face(int face)
+{
+    const QImage picture
+        = readTextPicture(QStringLiteral(RUVELKA_FIXTURES_DIR "/faces/%1.txt").arg(face));
+    return picture.size() == QSize(61, 61) ? picture : QImage();
 }
 
 // Which face a picture shows, pixel for pixel, at whatever whole device-pixel ratio it is

@@ -36,30 +36,6 @@ def required(program):
     return path
 
 
-def read_line(fd, process, what, timeout=START_TIMEOUT):
-    """One line a starting process writes to fd, without its newline."""
-    data = b""
-    deadline = time.monotonic() + timeout
-    os.set_blocking(fd, False)
-    try:
-        while not data.endswith(b"\n"):
-            if process.poll() is not None:
-                raise RuntimeError(f"{what} ended while starting")
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"{what} did not start within {timeout} s")
-            try:
-                chunk = os.read(fd, 256)
-            except BlockingIOError:
-                time.sleep(0.01)
-                continue
-            if not chunk:
-                raise RuntimeError(f"{what} closed its pipe")
-            data += chunk
-    finally:
-        os.close(fd)
-    return data.decode().strip()
-
-
 class Desktop(XSession):
     """A session of one desktop's window manager, with its own session bus."""
 
@@ -104,15 +80,8 @@ class Desktop(XSession):
         return process
 
     def _start_bus(self):
-        read_fd, write_fd = os.pipe()
-        bus = subprocess.Popen(
-            [required("dbus-daemon"), "--session", "--nofork", "--nopidfile",
-             f"--print-address={write_fd}"],
-            env=self.env, pass_fds=[write_fd], stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        self.processes.append(bus)
-        os.close(write_fd)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = read_line(read_fd, bus, "the session bus")
+        required("dbus-daemon")
+        self.start_session_bus(START_TIMEOUT)
 
     def wait_managed(self, manager):
         """Waits until the window manager has taken the screen."""

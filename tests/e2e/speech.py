@@ -163,36 +163,9 @@ class OrcaSession(XSession):
         name = super()._start_server()
         self.env["LANG"] = self.lang
         self.env["DISPLAY"] = name
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
+        self.start_session_bus()
         self._start_accessibility_bus()
         return name
-
-    def _start_session_bus(self):
-        read_fd, write_fd = os.pipe()
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                f"--print-address={write_fd}"],
-                               pass_fds=[write_fd], env=self.env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, start_new_session=True)
-        self.processes.append(bus)
-        os.close(write_fd)
-        data = b""
-        deadline = time.monotonic() + 10
-        os.set_blocking(read_fd, False)
-        try:
-            while not data.endswith(b"\n"):
-                if time.monotonic() > deadline or bus.poll() is not None:
-                    raise RuntimeError("the session bus did not start")
-                try:
-                    chunk = os.read(read_fd, 256)
-                except BlockingIOError:
-                    time.sleep(0.01)
-                    continue
-                if not chunk:
-                    raise RuntimeError("the session bus closed its address pipe")
-                data += chunk
-        finally:
-            os.close(read_fd)
-        return data.decode().strip()
 
     def _start(self):
         missing = [tool for tool, _ in TOOLS if not shutil.which(tool)]

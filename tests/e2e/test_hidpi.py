@@ -7,26 +7,16 @@ import math
 import time
 import unittest
 
-from x11harness import CLIENT_SIZE, DIE, FACE_SIZE, XSession, face_pictures, wait_until
+from x11harness import (CLIENT_SIZE, DIE, FACE_COLOURS, FACE_SIZE, XSession, blocks, face_pictures,
+                        wait_until)
 
 FACES = face_pictures()
-
-
-def scaled(picture, k):
-    """A face with every pixel made a k x k block."""
-    out = bytearray()
-    for y in range(FACE_SIZE * k):
-        row = picture[(y // k) * FACE_SIZE * 3:(y // k + 1) * FACE_SIZE * 3]
-        for x in range(FACE_SIZE * k):
-            out += row[(x // k) * 3:(x // k) * 3 + 3]
-    return bytes(out)
 
 
 def colours(pixels):
     return {pixels[i:i + 3] for i in range(0, len(pixels), 3)}
 
 
-FACE_COLOURS = {b"\xff\xff\xff", b"\x00\x00\x00", b"\x40\x00\xff"}
 
 
 class HiDpiTest(unittest.TestCase):
@@ -50,7 +40,7 @@ class HiDpiTest(unittest.TestCase):
                 program = self.start(session, ratio)
                 self.assertEqual(session.geometry(program.window)[2:],
                                  (CLIENT_SIZE[0] * ratio, CLIENT_SIZE[1] * ratio))
-                expected = scaled(FACES[1], ratio)
+                expected = blocks(FACES[1], ratio)
                 rect = self.picture_rect(ratio)
                 wait_until(lambda: program.session.pixels(program.window, *rect) == expected, 5,
                            what=f"face 1 in {ratio} x {ratio} blocks")
@@ -78,7 +68,7 @@ class HiDpiTest(unittest.TestCase):
             # Grabbed at the view's centre: 30 picture pixels right and below its corner. The
             # window may stand at an odd device pixel, half a logical one, so allow a pixel.
             corner = (pointer[0] - 30 * ratio, pointer[1] - 30 * ratio)
-            expected = scaled(FACES[1], ratio)
+            expected = blocks(FACES[1], ratio)
             side = FACE_SIZE * ratio
 
             def sharp_face_near_pointer():

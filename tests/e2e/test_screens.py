@@ -10,19 +10,16 @@ What is expected comes from the world: the layout's sizes, the colours on the sc
 faces as drawn in tests/fixtures/faces."""
 
 import math
-import os
 import subprocess
 import time
 import unittest
 
 from Xlib import Xutil
 
-from x11harness import CLIENT_SIZE, DIE, FACE_SIZE, START, STOP, XSession, wait_until
+from x11harness import (CLIENT_SIZE, DIE, FACE_COLOURS, FACE_SIZE, START, STOP, XSession, blocks,
+                        face_pictures, wait_until)
 
-FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "faces")
-
-WHITE, BLACK, BLUE = b"\xff\xff\xff", b"\x00\x00\x00", b"\x40\x00\xff"
-FACE_COLOURS = {WHITE, BLACK, BLUE}
+BLUE = b"\x40\x00\xff"
 # The sunken frame in Qt's default palette: dark and shadow above and left, light and midlight
 # below and right. The window's own grey must not show anywhere inside the frame's edge.
 FRAME_COLOURS = {b"\x9f\x9f\x9f", b"\x76\x76\x76", b"\xff\xff\xff", b"\xca\xca\xca"}
@@ -33,31 +30,17 @@ WINDOW_GREY = b"\xef\xef\xef"
 FRAME = (72, 56, 72 + 65, 56 + 65)
 INSIDE = (74, 58, 74 + FACE_SIZE, 58 + FACE_SIZE)
 
-
-def reference_faces():
-    """The six faces as rows of RGB pixels, read from the text pictures: 61 lines of 61
-    characters, '.' white, '#' black, '-' die blue."""
-    colour = {".": WHITE, "#": BLACK, "-": BLUE}
-    faces = {}
-    for face in range(1, 7):
-        with open(os.path.join(FIXTURES, f"{face}.txt")) as f:
-            rows = f.read().split("\n")[:FACE_SIZE]
-        assert len(rows) == FACE_SIZE and all(len(row) == FACE_SIZE for row in rows), face
-        faces[face] = [[colour[c] for c in row] for row in rows]
-    return faces
-
-
-FACES = reference_faces()
-
-
-def blocks(face, k):
-    """Face `face` with every pixel a k x k block, as RGB bytes row by row."""
-    rows = [b"".join(pixel * k for pixel in row) for row in FACES[face]]
-    return b"".join(row for row in rows for _ in range(k))
+FACES = face_pictures()
 
 
 def pixel_list(data):
     return [data[i:i + 3] for i in range(0, len(data), 3)]
+
+
+# The same faces as rows of pixels, for the fractional ratios.
+ROW = FACE_SIZE * 3
+FACE_ROWS = {face: [pixel_list(picture[y * ROW:(y + 1) * ROW]) for y in range(FACE_SIZE)]
+             for face, picture in FACES.items()}
 
 
 def hex_colours(pixels):
@@ -95,10 +78,10 @@ class DieReader:
         x0, y0, x1, y1 = device_box(INSIDE, ratio)[0]
         self.box = (x0, y0, x1 - x0, y1 - y0)
         if whole(ratio):
-            self.exact = {blocks(face, int(ratio)): face for face in FACES}
+            self.exact = {blocks(picture, int(ratio)): face for face, picture in FACES.items()}
             return
         self.near = {}
-        for face, rows in FACES.items():
+        for face, rows in FACE_ROWS.items():
             allowed = []
             for y in range(y0, y1):
                 row = int((y + 0.5) / ratio) - INSIDE[1]
@@ -238,7 +221,7 @@ class MovingBetweenMonitorsTest(unittest.TestCase):
         pointer = (grab[0] - 140, grab[1] + 112)
         corner = (pointer[0] - 30 * k, pointer[1] - 30 * k)
         side = FACE_SIZE * k
-        expected = blocks(face, k)
+        expected = blocks(FACES[face], k)
         slack = 2  # the window may stand at an odd device pixel, half a pixel of the layout
         span = side + 2 * slack
 

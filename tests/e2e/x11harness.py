@@ -33,6 +33,30 @@ DIE_PICTURE = (74, 58)  # the picture's top-left, inside the two-pixel frame
 CLIENT_SIZE = (213, 174)
 
 
+def read_startup_line(fd, process, what, timeout=10):
+    """One line a starting process writes to fd, without its newline."""
+    data = b""
+    deadline = time.monotonic() + timeout
+    os.set_blocking(fd, False)
+    try:
+        while not data.endswith(b"\n"):
+            if process.poll() is not None:
+                raise RuntimeError(f"{what} ended while starting")
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"{what} did not start within {timeout} s")
+            try:
+                chunk = os.read(fd, 256)
+            except BlockingIOError:
+                time.sleep(0.01)
+                continue
+            if not chunk:
+                raise RuntimeError(f"{what} closed its pipe")
+            data += chunk
+    finally:
+        os.close(fd)
+    return data.decode().strip()
+
+
 def wait_until(predicate, timeout, interval=0.02, what="condition"):
     """Calls predicate until it returns something true; that value, or AssertionError."""
     deadline = time.monotonic() + timeout
@@ -49,6 +73,9 @@ def wait_until(predicate, timeout, interval=0.02, what="condition"):
 FIXTURE_COLOURS = {".": b"\xff\xff\xff", "#": b"\x00\x00\x00", "-": b"\x40\x00\xff"}
 
 
+FACE_COLOURS = set(FIXTURE_COLOURS.values())
+
+
 def fixture_path(face):
     return os.path.join(FIXTURES, "faces", f"{face}.txt")
 
@@ -62,6 +89,13 @@ def face_pictures():
         assert len(rows) == FACE_SIZE and all(len(row) == FACE_SIZE for row in rows), face
         pictures[face] = b"".join(FIXTURE_COLOURS[c] for row in rows for c in row)
     return pictures
+
+
+def blocks(picture, k):
+    """A face, as RGB bytes row by row, with every pixel made a k x k block."""
+    rows = [b"".join(picture[i:i + 3] * k for i in range(y * FACE_SIZE * 3, (y + 1) * FACE_SIZE * 3, 3))
+            for y in range(FACE_SIZE)]
+    return b"".join(row for row in rows for _ in range(k))
 
 
 class Mt19937:
@@ -205,28 +239,21 @@ class XSession:
                                 stderr=subprocess.DEVNULL, start_new_session=True)
         self.processes.append(xvfb)
         os.close(write_fd)
-        return f":{self._read_display_number(read_fd, xvfb)}"
+        return f":{read_startup_line(read_fd, xvfb, 'Xvfb')}"
 
-    @staticmethod
-    def _read_display_number(fd, xvfb):
-        data = b""
-        deadline = time.monotonic() + 10
-        os.set_blocking(fd, False)
-        try:
-            while not data.endswith(b"\n"):
-                if time.monotonic() > deadline or xvfb.poll() is not None:
-                    raise RuntimeError("Xvfb did not start")
-                try:
-                    chunk = os.read(fd, 64)
-                except BlockingIOError:
-                    time.sleep(0.01)
-                    continue
-                if not chunk:
-                    raise RuntimeError("Xvfb closed its display pipe")
-                data += chunk
-        finally:
-            os.close(fd)
-        return int(data.strip())
+    def start_session_bus(self, timeout=10):
+        """Starts a D-Bus session bus of the session's own, for the programs started after it."""
+        read_fd, write_fd = os.pipe()
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                f"--print-address={write_fd}"],
+                               env=self.env, pass_fds=[write_fd], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+        self.processes.append(bus)
+        os.close(write_fd)
+        address = read_startup_line(read_fd, bus, "the session bus", timeout)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        return address
 
     def __exit__(self, *exc):
         if self.dpy is not None:
