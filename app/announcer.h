@@ -7,7 +7,7 @@
 
 // Tells a screen reader something once, without taking the focus or changing the screen: to
 // assistive technology it is a notification that appears with the text, which screen readers
-// speak as it appears. It has no size and lies outside the window's client area.
+// speak as it appears. It has no size, so it shows nothing and takes no click.
 class Announcer : public QWidget
 {
     Q_OBJECT

@@ -50,7 +50,6 @@ DieView::DieView(QWidget *parent)
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleFactory), true);
     Q_UNUSED(factoryInstalled);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken); // two pixels on every side
-    setAlignment(Qt::AlignCenter);
 }
 
 DieView::~DieView()

@@ -12,6 +12,8 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -26,15 +28,22 @@ namespace {
     };
     template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
-    xcb_intern_atom_cookie_t askAtom(xcb_connection_t *c, const char *name)
+    // The atoms of the names, all asked for at once: one round trip to the X server. An atom
+    // that cannot be had is XCB_ATOM_NONE.
+    template <std::size_t N>
+    std::array<xcb_atom_t, N> atoms(xcb_connection_t *c, const char *const (&names)[N])
     {
-        return xcb_intern_atom(c, false, static_cast<uint16_t>(qstrlen(name)), name);
-    }
-
-    xcb_atom_t atom(xcb_connection_t *c, xcb_intern_atom_cookie_t cookie)
-    {
-        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
-        return reply ? reply->atom : XCB_ATOM_NONE;
+        std::array<xcb_intern_atom_cookie_t, N> cookies;
+        for (std::size_t i = 0; i < N; ++i)
+            cookies[i]
+                = xcb_intern_atom(c, false, static_cast<uint16_t>(qstrlen(names[i])), names[i]);
+        std::array<xcb_atom_t, N> found;
+        for (std::size_t i = 0; i < N; ++i) {
+            const Reply<xcb_intern_atom_reply_t> reply(
+                xcb_intern_atom_reply(c, cookies[i], nullptr));
+            found[i] = reply ? reply->atom : XCB_ATOM_NONE;
+        }
+        return found;
     }
 
     Reply<xcb_get_property_reply_t> property(
@@ -65,21 +74,16 @@ std::optional<QMargins> extentsBeforeShowing(QWidget *window)
     if (!c)
         return std::nullopt;
 
-    // All three asked at once: one round trip to the X server.
-    const auto supportedCookie = askAtom(c, "_NET_SUPPORTED");
-    const auto requestCookie = askAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const auto extentsCookie = askAtom(c, "_NET_FRAME_EXTENTS");
-    const xcb_atom_t supported = atom(c, supportedCookie);
-    const xcb_atom_t request = atom(c, requestCookie);
-    const xcb_atom_t extents = atom(c, extentsCookie);
+    const auto [supported, request, extents]
+        = atoms(c, { "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS" });
     if (!supported || !request || !extents)
         return std::nullopt;
     const auto list = property(c, root, supported, XCB_ATOM_ATOM, 4096);
     if (!list || list->format != 32)
         return std::nullopt;
-    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(list.get()));
+    const auto *listed = static_cast<const xcb_atom_t *>(xcb_get_property_value(list.get()));
     const int count = xcb_get_property_value_length(list.get()) / 4;
-    if (std::find(atoms, atoms + count, request) == atoms + count)
+    if (std::find(listed, listed + count, request) == listed + count)
         return std::nullopt; // no window manager, or one that does not tell
 
     // Asked for a stand-in with the same flags: the window itself must not exist yet, or Qt
@@ -122,12 +126,8 @@ bool managerCentresNewWindows()
     if (!c)
         return false;
 
-    const auto checkCookie = askAtom(c, "_NET_SUPPORTING_WM_CHECK");
-    const auto nameCookie = askAtom(c, "_NET_WM_NAME");
-    const auto utf8Cookie = askAtom(c, "UTF8_STRING");
-    const xcb_atom_t check = atom(c, checkCookie);
-    const xcb_atom_t name = atom(c, nameCookie);
-    const xcb_atom_t utf8 = atom(c, utf8Cookie);
+    const auto [check, name, utf8]
+        = atoms(c, { "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING" });
     if (!check || !name || !utf8)
         return false;
     const auto manager = property(c, root, check, XCB_ATOM_WINDOW, 1);
