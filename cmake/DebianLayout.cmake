@@ -7,6 +7,8 @@
 #    entry starts it from there (the desktop's search path need not hold /usr/games).
 #  - Every ELF file is stripped as dh_strip strips it: symbols, the compiler's .comment and
 #    the .note section.
+#  - Folders and the program get mode 0755, every other file 0644, as dh_fixperms gives them:
+#    the install and the stage take the builder's umask (002 for an ordinary user on Debian 13).
 # CPACK_RUVELKA_APP_ID and CPACK_RUVELKA_STRIP come from the build (the CPack settings in
 # CMakeLists.txt).
 
@@ -34,16 +36,27 @@ if(debian_text STREQUAL text)
 endif()
 file(WRITE "${entry}" "${debian_text}")
 
-file(GLOB_RECURSE files LIST_DIRECTORIES false "${CPACK_TEMPORARY_DIRECTORY}/*")
-foreach(file IN LISTS files)
-    if(IS_SYMLINK "${file}")
+set(folder_mode OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+    WORLD_EXECUTE)
+set(file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(CHMOD "${CPACK_TEMPORARY_DIRECTORY}" PERMISSIONS ${folder_mode})
+file(GLOB_RECURSE entries LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+foreach(entry IN LISTS entries)
+    if(IS_SYMLINK "${entry}")
         continue()
     endif()
-    file(READ "${file}" magic LIMIT 4 HEX)
-    if(magic STREQUAL "7f454c46") # "\x7fELF"
+    if(IS_DIRECTORY "${entry}")
+        file(CHMOD "${entry}" PERMISSIONS ${folder_mode})
+        continue()
+    endif()
+    file(READ "${entry}" magic LIMIT 4 HEX)
+    if(magic STREQUAL "7f454c46") # "\x7fELF": the program, the one ELF file here
         execute_process(
             COMMAND "${CPACK_RUVELKA_STRIP}" --remove-section=.comment --remove-section=.note
-                "${file}"
+                "${entry}"
             COMMAND_ERROR_IS_FATAL ANY)
+        file(CHMOD "${entry}" PERMISSIONS ${folder_mode})
+    else()
+        file(CHMOD "${entry}" PERMISSIONS ${file_mode})
     endif()
 endforeach()

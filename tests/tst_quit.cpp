@@ -206,7 +206,8 @@ void TestQuit::labelsInTheSystemLanguage_data()
     QTest::newRow("C") << "C.UTF-8"
                        << "Yes"
                        << "No";
-    QTest::newRow("no translation") << "tlh_XX.UTF-8"
+    // Cornish: a locale the C library has, in a language Qt has no translation for.
+    QTest::newRow("no translation") << "kw_GB.UTF-8"
                                     << "Yes"
                                     << "No";
 }

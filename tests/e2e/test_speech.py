@@ -10,9 +10,9 @@ runs only once for a user on the whole machine, and each session first waits (bo
 any other Orca to end, or skips.
 
 The expectations are the program's own words only ("Start", "Kostka", "5 ok", ...): Orca's
-words for roles and keys ("tlačítko", "button") depend on whether the machine has the
-language's locale generated (localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8), and the test passes
-either way.
+words for roles and keys ("tlačítko", "button") follow the session's locale, which the test
+takes from the build's own compiled locales (LOCPATH) where CTest runs it, and from the
+machine's otherwise; the test passes either way.
 """
 
 import re

@@ -34,14 +34,25 @@ ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 ICON_BODY = (64, 0, 255)  # the icon's die face (#4000ff), which the stores' banners frame
 
-# What Debian 12's appstreamcli (0.16) says of the metainfo, and why it stays so: its remarks
-# allowed, by tag and hint. Any other one fails.
+
+
+def appstream_version():
+    """The version of the machine's AppStream, as (major, minor, ...)."""
+    out = subprocess.run(["appstreamcli", "--version"], capture_output=True, text=True,
+                         timeout=60).stdout
+    return tuple(int(n) for n in re.search(r"AppStream version: ([0-9.]+)", out)[1].split("."))
+
+
+APPSTREAM_1 = appstream_version() >= (1, 0)
+# What appstreamcli says of the metainfo, and why it stays so: its remarks allowed, by tag and
+# hint. Any other one fails.
 TOLERATED_REMARKS = {
     # The id keeps the project's name as its home spells it (io.github.<user>.<repository>).
     ("cid-contains-uppercase-letter", "io.github.ruvelka.Ruvelka"),
-    # AppStream 1.0's <developer>, newer than this appstreamcli; <developer_name> tells it.
-    ("unknown-tag", "developer"),
 }
+if not APPSTREAM_1:
+    # Debian 12's AppStream (0.16) does not know 1.0's <developer>; <developer_name> tells it.
+    TOLERATED_REMARKS.add(("unknown-tag", "developer"))
 
 
 def gzip_header(path):
@@ -216,7 +227,8 @@ class InstallTest(InstalledTree):
         developer = element("developer")
         self.assertEqual(developer.get("id"), "io.github.ruvelka")
         self.assertEqual(developer.findtext("name"), DEVELOPER)
-        self.assertEqual(root.findtext("developer_name"), DEVELOPER)
+        # <developer_name> for a machine whose AppStream is older than 1.0 only.
+        self.assertEqual(root.findtext("developer_name"), None if APPSTREAM_1 else DEVELOPER)
         urls = {u.get("type"): u.text for u in root.findall("url")}
         self.assertEqual(urls, {"homepage": HOME, "bugtracker": f"{HOME}/issues",
                                 "vcs-browser": HOME})
@@ -315,7 +327,10 @@ class InstallTest(InstalledTree):
                 icon = os.path.join(catalog, "icons", "ruvelka", f"{size}x{size}", f"{APP_ID}.png")
                 self.assertEqual(pngimage.size(icon), (size, size))
             self.assertEqual(component.findtext("screenshots/screenshot/image"), SCREENSHOT_URL)
+            # The developer for every reader: 1.0 writes <developer_name> for older readers.
             self.assertEqual(component.findtext("developer_name"), DEVELOPER)
+            if APPSTREAM_1:
+                self.assertEqual(component.findtext("developer/name"), DEVELOPER)
             self.assertEqual(component.find("releases/release").get("version"), VERSION)
             self.assertEqual(len(component.findall("url")), 3)
 

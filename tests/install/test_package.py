@@ -6,7 +6,7 @@ bytes), and then the package installed for real: apt-get installs it with its de
 the installed /usr/games/ruvelka passes the end-to-end smoke test, and the package goes again.
 
 The package is made and checked wherever the test runs. Installing it changes the system, so it
-is installed only by root, and only in CI (CI=true) or with RUVELKA_TEST_PACKAGE=1; never where
+is installed only by root (or through sudo that asks no password), and only in CI (CI=true) or with RUVELKA_TEST_PACKAGE=1; never where
 ruvelka is installed already. Elsewhere the test ends after the checks, as skipped (exit 77),
 saying why."""
 
@@ -49,6 +49,19 @@ def installed():
     result = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "ruvelka"], capture_output=True,
                             text=True)
     return result.returncode == 0 and "ok installed" in result.stdout
+
+
+def as_root():
+    """What runs a command as root: nothing as root, sudo where it asks no password; None
+    where neither."""
+    if os.geteuid() == 0:
+        return []
+    try:
+        if subprocess.run(["sudo", "-n", "true"], capture_output=True, timeout=30).returncode == 0:
+            return ["sudo", "-n"]
+    except FileNotFoundError:
+        pass
+    return None
 
 
 def lint(deb):
@@ -118,15 +131,46 @@ def changelog_epoch():
                   "-STimestamp").strip()
 
 
-def make_package(build_dir, out):
-    """The package of the build in build_dir, made in out as ./dev package makes it."""
+def other_umask():
+    """002, an ordinary user's umask on Debian 13, where this process has 022 (root's); else
+    022."""
+    mask = os.umask(0o022)
+    os.umask(mask)
+    return 0o002 if mask == 0o022 else 0o022
+
+
+def make_package(build_dir, out, umask=0o022):
+    """The package of the build in build_dir, made in out as ./dev package makes it: cpack
+    under umask 022, unless another is given."""
     env = dict(os.environ, SOURCE_DATE_EPOCH=changelog_epoch())
     subprocess.run(["cpack", "-G", "DEB", "-B", out, "--config",
                     os.path.join(build_dir, "CPackConfig.cmake")],
-                   check=True, stdout=subprocess.DEVNULL, env=env, timeout=300)
+                   check=True, stdout=subprocess.DEVNULL, env=env, timeout=300, umask=umask)
     debs = [f for f in os.listdir(out) if f.endswith(".deb")]
     assert len(debs) == 1 and debs[0].startswith("ruvelka_1.00_"), debs
     return os.path.join(out, debs[0])
+
+
+def check_modes(deb):
+    """The package's files and folders have Debian's modes, however the package was made: cpack
+    run by hand under another umask gives the same files, folders and control data, with the
+    same modes (the ar wrapper of the package takes its members' modes from the umask)."""
+    problems = []
+    for line in output("dpkg-deb", "--contents", deb).splitlines():
+        mode, *_, name = line.split()
+        wanted = ("-rwxr-xr-x" if name == "." + PROGRAM else
+                  "drwxr-xr-x" if mode.startswith("d") else "-rw-r--r--")
+        if mode != wanted and not mode.startswith("l"):
+            problems.append(f"{name}: {mode}, not {wanted}")
+    umask = other_umask()
+    with tempfile.TemporaryDirectory(prefix="ruvelka-umask-") as out:
+        other = make_package(BUILD_DIR, out, umask)
+        for part in ("--fsys-tarfile", "--ctrl-tarfile"):
+            tars = [subprocess.run(["dpkg-deb", part, d], check=True, capture_output=True,
+                                   timeout=120).stdout for d in (deb, other)]
+            if tars[0] != tars[1]:
+                problems.append(f"cpack under umask {umask:03o} gives another {part[2:]}")
+    return problems
 
 
 def sha256(path):
@@ -135,8 +179,8 @@ def sha256(path):
 
 
 def check_reproducible(deb):
-    """The same sources built again in another folder, at another time, and packaged: the
-    same bytes. The files in the package carry the changelog's date."""
+    """The same sources built again in another folder, at another time, under another umask,
+    and packaged: the same bytes. The files in the package carry the changelog's date."""
     problems = []
     epoch = int(changelog_epoch())
     stamp = time.strftime("%Y-%m-%d %H:%M", time.gmtime(epoch))
@@ -146,17 +190,18 @@ def check_reproducible(deb):
             break
     with open(os.path.join(BUILD_DIR, "CMakeCache.txt"), encoding="utf-8") as f:
         build_type = re.search(r"^CMAKE_BUILD_TYPE:\w+=(.*)$", f.read(), re.M)[1]
+    umask = other_umask()
     with tempfile.TemporaryDirectory(prefix="ruvelka-rebuild-") as other:
         build = os.path.join(other, "build")
         subprocess.run(["cmake", "-S", SOURCE_DIR, "-B", build, "-G", "Ninja",
                         f"-DCMAKE_BUILD_TYPE={build_type}", "-DBUILD_TESTING=OFF"],
-                       check=True, stdout=subprocess.DEVNULL, timeout=300)
+                       check=True, stdout=subprocess.DEVNULL, timeout=300, umask=umask)
         subprocess.run(["cmake", "--build", build, "--parallel"], check=True,
-                       stdout=subprocess.DEVNULL, timeout=900)
+                       stdout=subprocess.DEVNULL, timeout=900, umask=umask)
         again = make_package(build, os.path.join(other, "out"))
         first, second = sha256(deb), sha256(again)
         print(f"sha256 of the package: {first} (this build)")
-        print(f"                       {second} (built again in {build})")
+        print(f"                       {second} (built again in {build}, umask {umask:03o})")
         if first != second:
             sums = [dict(reversed(line.split(maxsplit=1)) for line in
                          output("sh", "-c", f"dpkg-deb --ctrl-tarfile {d} | tar -xO ./md5sums")
@@ -172,22 +217,23 @@ def check_reproducible(deb):
 def main():
     with tempfile.TemporaryDirectory(prefix="ruvelka-deb-") as out:
         deb = make_package(BUILD_DIR, out)
-        problems = lint(deb) + check_layout(deb) + check_reproducible(deb)
+        problems = lint(deb) + check_layout(deb) + check_modes(deb) + check_reproducible(deb)
         if problems:
             print("FAILED:", *problems, sep="\n  ")
             return 1
         print("the package is clean, laid out as Debian lays out a game, and reproducible")
 
-        if os.geteuid() != 0:
-            skip("installing the package needs root")
+        root = as_root()
+        if root is None:
+            skip("installing the package needs root, or sudo without a password")
         if os.environ.get("CI") != "true" and os.environ.get("RUVELKA_TEST_PACKAGE") != "1":
             skip("installing the package changes the system: as root, it runs in CI (CI=true) "
                  "or with RUVELKA_TEST_PACKAGE=1")
         if installed():
             skip("ruvelka is installed on this system already; it is left alone")
-        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-        subprocess.run(["apt-get", "install", "-y", "-q", "--no-install-recommends", deb],
-                       check=True, env=env, timeout=600)
+        apt_get = [*root, "env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "-y", "-q"]
+        subprocess.run([*apt_get, "install", "--no-install-recommends", deb], check=True,
+                       timeout=600)
     try:
         assert installed()
         assert output("man", "--where", "6", "ruvelka").strip() == \
@@ -197,8 +243,7 @@ def main():
                                 env=smoke_env, timeout=600)
         return result.returncode
     finally:
-        subprocess.run(["apt-get", "remove", "-y", "-q", "--purge", "ruvelka"], env=env,
-                       check=True, timeout=600)
+        subprocess.run([*apt_get, "remove", "--purge", "ruvelka"], check=True, timeout=600)
         assert not installed()
         assert not os.path.exists(PROGRAM)
 
