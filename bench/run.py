@@ -187,9 +187,49 @@ def machine():
             model = re.search(r"model name\s*:\s*(.*)", f.read()).group(1)
     except (OSError, AttributeError):
         pass
-    qt = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libqt6core6"], capture_output=True,
-                        text=True).stdout or "?"
-    return f"{model}, {os.cpu_count()} cores, Linux {platform.release()}, Qt {qt}, Xvfb"
+    return f"{model}, {os.cpu_count()} cores, Linux {platform.release()}, Xvfb"
+
+
+def debian_release():
+    """This machine's Debian, as "Debian 13 (trixie)"."""
+    fields = {}
+    with open("/etc/os-release", encoding="utf-8") as f:
+        for line in f:
+            key, _, value = line.strip().partition("=")
+            fields[key] = value.strip('"')
+    return f"Debian {fields.get('VERSION_ID', '?')} ({fields.get('VERSION_CODENAME', '?')})"
+
+
+def qt_version(program):
+    """The version of the Qt the program runs with, from the library the dynamic linker finds
+    for it (libQt6Core.so.6 links to libQt6Core.so.6.x.y)."""
+    ldd = subprocess.run(["ldd", program], capture_output=True, text=True, timeout=60).stdout
+    found = re.search(r"libQt6Core\.so\.6 => (\S+)", ldd)
+    version = found and re.search(r"\.so\.(6\.[0-9.]+)$", os.path.realpath(found[1]))
+    return version[1] if version else "?"
+
+
+def write_results(release, report):
+    """RESULTS.md holds a section for each Debian release the benchmarks ran on: this one's is
+    made anew, the others' are kept."""
+    path = os.path.join(HERE, "RESULTS.md")
+    sections = {}
+    try:
+        with open(path, encoding="utf-8") as f:
+            for part in re.split(r"^## ", f.read(), flags=re.M)[1:]:
+                title, _, body = part.partition("\n")
+                sections[title.strip()] = body.strip()
+    except OSError:
+        pass
+    sections = {title: body for title, body in sections.items() if title.startswith("Debian ")}
+    sections[release] = report
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("# Benchmark results\n\nMade by `./dev bench` (bench/run.py) on each Debian release "
+                "(`./dev other bench` runs it on the other one); each figure is measured side by "
+                "side with the plain Qt Widgets window of `bench/`, so compare ratios across "
+                "releases, not milliseconds.\n")
+        for title in sorted(sections):
+            f.write(f"\n## {title}\n\n{sections[title]}\n")
 
 
 def main():
@@ -222,7 +262,7 @@ def main():
             "plain": callgrind(steps, "plain", "PlainWindow::tick()")}
     heaps = {name: heap(steps, name) for name in ("ruvelka", "plain")}
 
-    lines = [f"Machine: {machine()}.", f"Launches: {args.runs} of each, alternating, in one run.", "",
+    lines = [f"Machine: {machine()}, Qt {qt_version(ruvelka)}.", f"Launches: {args.runs} of each, alternating, in one run.", "",
              "| figure | ruvelka min / median / max | plain window min / median / max | ratio of medians |",
              "|---|---|---|---|"]
 
@@ -252,11 +292,9 @@ def main():
               f"| ruvelka | {ours[0]:.2f} / {ours[1]:.2f} / {ours[2]:.2f} | "
               f"{bare[0]:.2f} / {bare[1]:.2f} / {bare[2]:.2f} | {ratio(ours[1], bare[1])} |"]
     report = "\n".join(lines)
-    print(report)
-    with open(os.path.join(HERE, "RESULTS.md"), "w") as f:
-        f.write("# Benchmark results\n\nMade by `./dev bench` (bench/run.py); each figure is "
-                "measured side by side with the plain Qt Widgets window of `bench/`.\n\n")
-        f.write(report + "\n")
+    release = debian_release()
+    print(f"{release}\n\n{report}")
+    write_results(release, report)
 
 
 if __name__ == "__main__":

@@ -238,7 +238,7 @@ void TestQuit::labelsInTheSystemLanguage()
     QStringList messages = QString::fromUtf8(child.readAllStandardError()).split(QLatin1Char('\n'));
     messages.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
     messages.removeAll(QString());
-    QCOMPARE(messages, QStringList());
+    QCOMPARE(messages.join(QLatin1Char('\n')), QString());
 }
 
 // In the child: start as the program does, ask, and print the labels of Yes and No.

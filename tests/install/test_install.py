@@ -320,12 +320,15 @@ class InstallTest(InstalledTree):
                 components = ET.parse(f).getroot().findall("component")
             self.assertEqual([c.findtext("id") for c in components], [APP_ID])
             component = components[0]
-            cached = sorted(int(i.get("width")) for i in component.findall("icon")
-                            if i.get("type") == "cached")
-            self.assertEqual(cached, [48, 64, 128])
-            for size in cached:
-                icon = os.path.join(catalog, "icons", "ruvelka", f"{size}x{size}", f"{APP_ID}.png")
-                self.assertEqual(pngimage.size(icon), (size, size))
+            cached = sorted((int(i.get("scale", "1")), int(i.get("width")))
+                            for i in component.findall("icon") if i.get("type") == "cached")
+            # AppStream 1.0 caches the icons for screens of two device pixels to the pixel too.
+            self.assertEqual(cached, [(1, 48), (1, 64), (1, 128)]
+                             + ([(2, 64), (2, 128)] if APPSTREAM_1 else []))
+            for scale, size in cached:
+                folder = f"{size}x{size}" + (f"@{scale}" if scale > 1 else "")
+                icon = os.path.join(catalog, "icons", "ruvelka", folder, f"{APP_ID}.png")
+                self.assertEqual(pngimage.size(icon), (size * scale, size * scale))
             self.assertEqual(component.findtext("screenshots/screenshot/image"), SCREENSHOT_URL)
             # The developer for every reader: 1.0 writes <developer_name> for older readers.
             self.assertEqual(component.findtext("developer_name"), DEVELOPER)
