@@ -56,6 +56,8 @@ SIZE_SLACK = 48
 SCALE = 3  # device pixels to the pixel
 CLIENT = (213 * SCALE, 174 * SCALE)
 DIE_PICTURE = (74 * SCALE, 58 * SCALE)  # the die's picture in the client area
+# The buttons in the client area, in pixels: left, top, width, height.
+BUTTONS = {"Start": (8, 8, 89, 33), "Stop": (104, 8, 89, 33), "Konec": (56, 136, 89, 33)}
 # GNOME's title bars at this scale, by the mutter that draws them, with GTK's Adwaita theme:
 # their height, the focused one's colours (a gradient, top to bottom's range) and title's,
 # and one out of focus in Adwaita's background with its title half way to it.
@@ -236,6 +238,30 @@ class ScreenshotsTest(unittest.TestCase):
         self.assert_title(bar, bars, bars["focused"], bars["focused_text"])
         return face, (left, first, left + CLIENT[0] - 1, top + CLIENT[1] - 1)
 
+    def assert_buttons(self, px, left, top):
+        """Each button's frame on its edges, darker than the window round it, the window's
+        own colour just outside; the client area's top left at (left, top)."""
+        background = rgb(px[top + 2 * SCALE][left + 2 * SCALE])
+
+        def darker(pixel):
+            return sum(background) - sum(rgb(pixel)) > 60
+
+        for name, (x, y, width, height) in BUTTONS.items():
+            middle_y = top + (y + height // 2) * SCALE + SCALE // 2
+            middle_x = left + (x + width // 2) * SCALE + SCALE // 2
+            edges = {"left": (left + x * SCALE + SCALE // 2, middle_y),
+                     "right": (left + (x + width - 1) * SCALE + SCALE // 2, middle_y),
+                     "top": (middle_x, top + y * SCALE + SCALE // 2),
+                     "bottom": (middle_x, top + (y + height - 1) * SCALE + SCALE // 2)}
+            outside = {"left": (-2 * SCALE, 0), "right": (2 * SCALE, 0), "top": (0, -2 * SCALE),
+                       "bottom": (0, 2 * SCALE)}
+            for edge, (ex, ey) in edges.items():
+                dx, dy = outside[edge]
+                self.assertTrue(darker(px[ey][ex]),
+                                f"no frame of {name} at its {edge} edge: {px[ey][ex]}")
+                self.assertEqual(rgb(px[ey + dy][ex + dx]), background,
+                                 f"{name} reaches out of its place at its {edge} edge")
+
     def test_thrown(self):
         for what, px, mutter in self.each_picture("thrown"):
             with self.subTest(picture=what):
@@ -250,6 +276,7 @@ class ScreenshotsTest(unittest.TestCase):
         opaque = [x for x, p in enumerate(row) if p[3] == 255]
         self.assertEqual((opaque[0], opaque[-1]), (frame[0], frame[2]),
                          "the client area is not where the die puts it")
+        self.assert_buttons(px, frame[0], frame[1] + bars["height"])
 
     def question_box(self, px, bars):
         """The question over its window: (the window's frame, the box's left, top and right
