@@ -20,14 +20,18 @@ else the same session is made with that machine's mutter and Qt, which draw a li
 differently (stated_setup_missing() says why a machine is not that setup).
 
 What the session takes from the machine is pinned, so that what else is installed does not
-reach the pictures: GNOME's settings the compositor reads (a key file of the session's own),
-what GNOME's settings daemon tells X11 programs at this scale (XSETTINGS and the resource
-database, set here, with GNOME's defaults), the fonts (screenshot-fonts.conf as the only font
-configuration: the program and the title bars in Cantarell, GNOME's font on Debian, DejaVu
-Sans for anything else), the icon and cursor themes (Adwaita only), Qt's platform theme
-(GTK 3's, which a GNOME user has: libqt6gui6 recommends it), and the session bus, which
-starts nothing by itself (no settings portal, no settings daemon), so the program sees
-GNOME's default light appearance through GTK.
+reach the pictures: GNOME's settings the compositor reads (a key file of the session's own);
+the system's configuration folders (none: /etc/xdg holds what packages add, such as scripts
+run as XWayland starts, and GTK's and Qt's settings); what GNOME's settings daemon tells X11
+programs at this scale (XSETTINGS and the resource database, set here, with GNOME's
+defaults); the fonts (screenshot-fonts.conf as the only font configuration: the program and
+the title bars in Cantarell, GNOME's font on Debian, DejaVu Sans for anything else); the icon
+and cursor themes (Adwaita only); Qt's platform theme (GTK 3's, which a GNOME user has:
+libqt6gui6 recommends it; Qt takes that plugin before its own GNOME theme whenever it is
+installed) and style (Fusion, as that theme asks); GTK 4's renderer for mutter's title bars
+(cairo, which needs no graphics driver); and the session bus, which starts nothing by itself
+(no settings portal, no settings daemon), so the program sees GNOME's default light
+appearance through GTK.
 
 The window is taken with its title bar, frame, rounded corners and shadow, once over black
 and once over white; the two give each pixel's colour and opacity, so the picture is
@@ -40,7 +44,6 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -315,7 +318,10 @@ class GnomeWayland(desktops.WaylandDesktop):
     def pinned_env(self):
         """What every program of the session gets: the session's own configuration, fonts and
         themes."""
-        return dict(self.env, XDG_CONFIG_HOME=self._config(), GSETTINGS_BACKEND="keyfile",
+        system_config = os.path.join(self.tmp, "xdg")
+        os.makedirs(system_config, exist_ok=True)
+        return dict(self.env, XDG_CONFIG_HOME=self._config(), XDG_CONFIG_DIRS=system_config,
+                    GSETTINGS_BACKEND="keyfile",
                     FONTCONFIG_FILE=FONTS, XCURSOR_THEME="Adwaita", XCURSOR_SIZE="24",
                     XDG_DATA_DIRS=self._data(), GSK_RENDERER="cairo")
 
