@@ -49,7 +49,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
-from Xlib import X, Xatom  # noqa: E402
+from Xlib import X, Xatom, protocol  # noqa: E402
 
 import desktops  # noqa: E402
 import pngimage  # noqa: E402
@@ -412,7 +412,7 @@ class GnomeWayland(desktops.WaylandDesktop):
             raise RuntimeError("another program holds the XSETTINGS selection")
         # Tells GTK programs already running (mutter's title bars) that the settings are here.
         self.root.send_event(
-            x11harness.protocol.event.ClientMessage(
+            protocol.event.ClientMessage(
                 window=self.root, client_type=self._atom("MANAGER"),
                 data=(32, [X.CurrentTime, selection, owner.id, 0, 0])),
             event_mask=X.StructureNotifyMask)
@@ -582,7 +582,8 @@ class Shooter:
         light = session.still_image(area)
         rows, _ = crop_to_content(unblend(dark, light, area[2], area[3]))
         if len(rows) == area[3] or len(rows[0]) == area[2]:
-            raise RuntimeError("the shadow reaches the edge of what was read: more MARGIN")
+            raise RuntimeError("the picture fills all that was read: the shadow may reach "
+                               "further (MARGIN), or nothing round the window is transparent")
         return rows
 
 
