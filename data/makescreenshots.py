@@ -7,14 +7,31 @@
 writes OUT_DIR/<name>.png for every screenshot in SHOTS (data/screenshots is where they are
 committed; `cmake --build build --target screenshots` writes them there).
 
-Each is taken on an X server of its own (Xvfb) under GNOME's window manager, mutter 43 on X11
-with its compositing, at a scale of 3 device pixels to the pixel, so the die's pixels are
-3 x 3 blocks and the window with its frame is wider than the 624 pixels the app stores ask
-for. GNOME's settings are the installed schemas' defaults (a key file of this session's own
-sets the scale only), and what GNOME's settings daemon tells X11 programs at that scale is
-told here through XSETTINGS and the resource database. The program's widgets are drawn in
-DejaVu Sans and the title bar in Cantarell, with screenshot-fonts.conf as the only font
-configuration, so that every machine draws the same pixels.
+Each is taken in a GNOME session of its own: GNOME's compositor, mutter, on Wayland, headless,
+with one monitor at a scale of 3 device pixels to the pixel, as a GNOME user with a large
+screen has it. The program goes the way it goes on that desktop (through XWayland, an X11
+window framed by mutter), so the die's pixels are 3 x 3 blocks and the window with its frame
+is wider than the 624 pixels the app stores ask for. What is taken is mutter's own output,
+read through its screen-cast interface (org.gnome.Mutter.ScreenCast) and PipeWire: the
+window as the user sees it.
+
+The committed screenshots come from one setup, STATED_SETUP (Debian 13's GNOME 48); anywhere
+else the same session is made with that machine's mutter and Qt, which draw a little
+differently (stated_setup_missing() says why a machine is not that setup).
+
+What the session takes from the machine is pinned, so that what else is installed does not
+reach the pictures: GNOME's settings the compositor reads (a key file of the session's own);
+the system's configuration folders (none: /etc/xdg holds what packages add, such as scripts
+run as XWayland starts, and GTK's and Qt's settings); what GNOME's settings daemon tells X11
+programs at this scale (XSETTINGS and the resource database, set here, with GNOME's
+defaults); the fonts (screenshot-fonts.conf as the only font configuration: the program and
+the title bars in Cantarell, GNOME's font on Debian, DejaVu Sans for anything else); the icon
+and cursor themes (Adwaita only); Qt's platform theme (GTK 3's, which a GNOME user has:
+libqt6gui6 recommends it; Qt takes that plugin before its own GNOME theme whenever it is
+installed) and style (Fusion, as that theme asks); GTK 4's renderer for mutter's title bars
+(cairo, which needs no graphics driver); and the session bus, which starts nothing by itself
+(no settings portal, no settings daemon), so the program sees GNOME's default light
+appearance through GTK.
 
 The window is taken with its title bar, frame, rounded corners and shadow, once over black
 and once over white; the two give each pixel's colour and opacity, so the picture is
@@ -22,36 +39,54 @@ transparent outside the window and its shadow, and is cropped to what is not tra
 """
 
 import os
+import re
+import shutil
 import struct
+import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
-from Xlib import X, Xatom  # noqa: E402
+from Xlib import X, Xatom, protocol  # noqa: E402
 
 import desktops  # noqa: E402
 import pngimage  # noqa: E402
 import x11harness  # noqa: E402
-from x11harness import FACE_SIZE, wait_until  # noqa: E402
+from x11harness import FACE_SIZE, XSession, wait_until  # noqa: E402
 
 SCALE = 3
-# mutter takes a scale only where the screen keeps at least 800 x 480 pixels at it.
+# The virtual monitor, in device pixels: 1280 x 720 pixels at the scale.
 SCREEN = (3840, 2160)
 FONTS = os.path.join(HERE, "screenshot-fonts.conf")
 FONT_PACKAGES = {"/usr/share/fonts/truetype/dejavu": "fonts-dejavu-core",
                  "/usr/share/fonts/opentype/cantarell": "fonts-cantarell"}
+# Qt's GTK 3 platform theme (qt6-gtk-platformtheme), which Qt takes first on GNOME.
+PLATFORM_THEME = "gtk3"
+PLATFORM_THEME_PLUGINS = ("/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so",
+                          "/usr/lib/aarch64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so")
+# What the session needs beyond the test suite's desktops, by program: Debian package.
+SESSION_PROGRAMS = {"mutter": "mutter", "Xwayland": "xwayland", "dbus-daemon": "dbus",
+                    "pipewire": "pipewire-bin", "wireplumber": "wireplumber",
+                    "gst-launch-1.0": "gstreamer1.0-tools"}
 # The Czech desktop the program's words are written for; the question's buttons are Qt's own.
 LANGUAGE = {"LANG": "cs_CZ.UTF-8", "LANGUAGE": "cs"}
 # The face the die is stopped on.
 THROWN_FACE = 5
 QUESTION_TITLE = "Konec"
-MARGIN = 120  # room round a window for its shadow, in device pixels
+MARGIN = 150  # room round a window for its shadow, in device pixels
+CAPTURE_TIMEOUT = 30
+
+# The one setup the committed screenshots are taken in and compared in pixel for pixel.
+STATED_SETUP = ("Debian 13 with GNOME 48: mutter 48 on Wayland (headless) at scale 3, the "
+                "program through XWayland, Qt 6.8 with its GTK 3 platform theme")
+STATED_DEBIAN = "13"
+STATED_MUTTER = 48
 
 # What GNOME's settings daemon (gsd-xsettings) tells X11 programs with GNOME's defaults at
-# this scale: through XSETTINGS to GTK, and so to mutter's title bars, and through the
-# resource database to Xft and Qt. DPI in 1024ths.
+# this scale: through XSETTINGS to GTK (and so to mutter's title bars and to Qt's GTK 3
+# theme), and through the resource database to Xft and Qt. DPI in 1024ths.
 XSETTINGS = {
     "Gdk/WindowScalingFactor": SCALE,
     "Gdk/UnscaledDPI": 96 * 1024,
@@ -63,9 +98,112 @@ XSETTINGS = {
     "Net/ThemeName": "Adwaita",
     "Net/IconThemeName": "Adwaita",
     "Gtk/FontName": "Cantarell 11",
+    "Gtk/DecorationLayout": "appmenu:close",
+    "Gtk/CursorThemeName": "Adwaita",
+    "Gtk/CursorThemeSize": 24,
+    "Net/EnableAnimations": 1,
 }
 RESOURCES = (f"Xft.dpi:\t{96 * SCALE}\nXft.antialias:\t1\nXft.hinting:\t1\n"
-             "Xft.hintstyle:\thintslight\nXft.rgba:\tnone\n")
+             "Xft.hintstyle:\thintslight\nXft.rgba:\tnone\nXcursor.theme:\tAdwaita\n"
+             "Xcursor.size:\t24\n")
+# GNOME's settings mutter reads, at GNOME's defaults: a machine's overrides of the schemas'
+# defaults do not apply.
+GSETTINGS = """[org/gnome/mutter]
+experimental-features=@as []
+center-new-windows=false
+attach-modal-dialogs=false
+edge-tiling=false
+[org/gnome/desktop/wm/preferences]
+button-layout='appmenu:close'
+titlebar-uses-system-font=true
+action-double-click-titlebar='toggle-maximize'
+[org/gnome/desktop/interface]
+font-name='Cantarell 11'
+cursor-theme='Adwaita'
+cursor-size=24
+color-scheme='default'
+enable-animations=true
+"""
+# The monitor mutter makes (--virtual-monitor), at the scale.
+MONITORS = f"""<monitors version="2">
+  <configuration>
+    <logicalmonitor>
+      <x>0</x><y>0</y><scale>{SCALE}</scale><primary>yes</primary>
+      <monitor>
+        <monitorspec>
+          <connector>Meta-0</connector><vendor>MetaVendor</vendor>
+          <product>MetaVirtualMonitor</product><serial>0x00</serial>
+        </monitorspec>
+        <mode><width>{SCREEN[0]}</width><height>{SCREEN[1]}</height><rate>60.000</rate></mode>
+      </monitor>
+    </logicalmonitor>
+  </configuration>
+</monitors>
+"""
+# A session bus that starts nothing by itself.
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={runtime}</listen>
+  <servicedir>{services}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+def os_release():
+    values = {}
+    try:
+        with open("/etc/os-release") as f:
+            for line in f:
+                key, _, value = line.strip().partition("=")
+                values[key] = value.strip('"')
+    except OSError:
+        pass
+    return values
+
+
+def mutter_major():
+    """The installed mutter's major version, or None."""
+    if shutil.which("mutter") is None:
+        return None
+    out = subprocess.run(["mutter", "--version"], capture_output=True, text=True,
+                         timeout=30).stdout
+    found = re.search(r"mutter (\d+)", out)
+    return int(found.group(1)) if found else None
+
+
+def session_missing():
+    """Why this machine cannot make the session at all, or None."""
+    for program, package in SESSION_PROGRAMS.items():
+        if shutil.which(program) is None:
+            return f"{program} is not installed (package {package})"
+    for folder, package in FONT_PACKAGES.items():
+        if not os.path.isdir(folder):
+            return f"{folder} is missing (package {package})"
+    if not any(os.path.exists(p) for p in PLATFORM_THEME_PLUGINS):
+        return "Qt's GTK 3 platform theme is not installed (package qt6-gtk-platformtheme)"
+    return None
+
+
+def stated_setup_missing():
+    """Why this machine is not STATED_SETUP, or None when it is."""
+    missing = session_missing()
+    if missing:
+        return missing
+    release = os_release()
+    if release.get("ID") != "debian" or release.get("VERSION_ID") != STATED_DEBIAN:
+        return (f"this is {release.get('PRETTY_NAME', 'not Debian')}, not Debian "
+                f"{STATED_DEBIAN}")
+    major = mutter_major()
+    if major != STATED_MUTTER:
+        return f"this is mutter {major}, not mutter {STATED_MUTTER}"
+    return None
 
 
 def xsettings_data(settings, serial=0):
@@ -90,31 +228,174 @@ def xsettings_data(settings, serial=0):
     return out
 
 
-class GnomeOnX11(desktops.MutterX11):
-    """mutter on X11 as in a GNOME session at SCALE, with the session's settings."""
+class ScreenCast:
+    """mutter's output, read through org.gnome.Mutter.ScreenCast: one stream of the monitor,
+    without the pointer, and a reader (GStreamer's pipewiresrc) for each picture."""
 
-    NAME = "mutter-x11"
+    def __init__(self, session):
+        import dbus
+        import dbus.mainloop.glib
+        from gi.repository import GLib
+
+        self.session = session
+        self.bus = dbus.bus.BusConnection(session.env["DBUS_SESSION_BUS_ADDRESS"],
+                                          mainloop=dbus.mainloop.glib.DBusGMainLoop())
+        name = "org.gnome.Mutter.ScreenCast"
+        wait_until(lambda: self.bus.name_has_owner(name), desktops.START_TIMEOUT,
+                   what="mutter's screen-cast interface")
+        cast = dbus.Interface(self.bus.get_object(name, "/org/gnome/Mutter/ScreenCast"),
+                              "org.gnome.Mutter.ScreenCast")
+        path = cast.CreateSession({})
+        self.cast = dbus.Interface(self.bus.get_object(name, path),
+                                   "org.gnome.Mutter.ScreenCast.Session")
+        stream = self.cast.RecordMonitor("", {"cursor-mode": dbus.UInt32(0)})  # hidden
+        nodes = []
+        loop = GLib.MainLoop()
+
+        def added(node):
+            nodes.append(int(node))
+            loop.quit()
+
+        match = self.bus.add_signal_receiver(added, "PipeWireStreamAdded",
+                                             "org.gnome.Mutter.ScreenCast.Stream", name, stream)
+        self.cast.Start()
+        timer = GLib.timeout_add(desktops.START_TIMEOUT * 1000, loop.quit)
+        loop.run()
+        GLib.source_remove(timer)
+        match.remove()
+        if not nodes:
+            raise RuntimeError("mutter's screen cast gave no PipeWire stream:\n"
+                               + session.log_tail())
+        self.node = nodes[0]
+
+    def picture(self):
+        """The whole output as RGB bytes, SCREEN[0] x SCREEN[1]."""
+        out = os.path.join(self.session.tmp, "picture.rgb")
+        result = subprocess.run(
+            ["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.node}", "num-buffers=1",
+             "!", "videoconvert", "!",
+             f"video/x-raw,format=RGB,width={SCREEN[0]},height={SCREEN[1]}",
+             "!", "filesink", f"location={out}"],
+            env=self.session.env, capture_output=True, text=True, timeout=CAPTURE_TIMEOUT)
+        if result.returncode != 0:
+            raise RuntimeError(f"reading mutter's output failed: {result.stderr}")
+        with open(out, "rb") as f:
+            data = f.read()
+        os.unlink(out)
+        if len(data) != SCREEN[0] * SCREEN[1] * 3:
+            raise RuntimeError(f"mutter's output came as {len(data)} bytes, not "
+                               f"{SCREEN[0]} x {SCREEN[1]} RGB")
+        return data
+
+    def close(self):
+        try:
+            self.cast.Stop()
+        except Exception:
+            pass
+        self.bus.close()
+
+
+class GnomeWayland(desktops.WaylandDesktop):
+    """mutter on Wayland, headless, as in a GNOME session at SCALE, with the session's
+    settings; its output read through the screen cast."""
+
+    NAME = "mutter-wayland"
 
     def __init__(self):
         super().__init__()
-        self.screen = f"{SCREEN[0]}x{SCREEN[1]}x24"
+        self.cast = None
 
-    def manager_env(self):
+    def _config(self):
         config = os.path.join(self.tmp, "config")
-        os.makedirs(os.path.join(config, "glib-2.0", "settings"))
-        with open(os.path.join(config, "glib-2.0", "settings", "keyfile"), "w") as f:
-            f.write(f"[org/gnome/desktop/interface]\nscaling-factor=uint32 {SCALE}\n")
-        return dict(self.env, GSETTINGS_BACKEND="keyfile", XDG_CONFIG_HOME=config,
-                    FONTCONFIG_FILE=FONTS)
+        if not os.path.isdir(config):
+            os.makedirs(os.path.join(config, "glib-2.0", "settings"))
+            with open(os.path.join(config, "glib-2.0", "settings", "keyfile"), "w") as f:
+                f.write(GSETTINGS)
+            with open(os.path.join(config, "monitors.xml"), "w") as f:
+                f.write(MONITORS)
+        return config
+
+    def pinned_env(self):
+        """What every program of the session gets: the session's own configuration, fonts and
+        themes."""
+        system_config = os.path.join(self.tmp, "xdg")
+        os.makedirs(system_config, exist_ok=True)
+        return dict(self.env, XDG_CONFIG_HOME=self._config(), XDG_CONFIG_DIRS=system_config,
+                    GSETTINGS_BACKEND="keyfile",
+                    FONTCONFIG_FILE=FONTS, XCURSOR_THEME="Adwaita", XCURSOR_SIZE="24",
+                    XDG_DATA_DIRS=self._data(), GSK_RENDERER="cairo")
+
+    def _data(self):
+        """A data folder with GNOME's icon theme (Adwaita, which also holds the cursors)
+        only, and the schemas GSettings needs."""
+        data = os.path.join(self.tmp, "share")
+        if not os.path.isdir(data):
+            os.makedirs(os.path.join(data, "icons"))
+            os.makedirs(os.path.join(data, "glib-2.0"))
+            os.symlink("/usr/share/icons/Adwaita", os.path.join(data, "icons", "Adwaita"))
+            os.symlink("/usr/share/glib-2.0/schemas", os.path.join(data, "glib-2.0", "schemas"))
+        return data
+
+    def compositor_command(self, child):
+        return [desktops.required("mutter"), "--wayland", "--headless", "--sm-disable",
+                "--virtual-monitor", f"{SCREEN[0]}x{SCREEN[1]}", "--", child]
+
+    def compositor_env(self):
+        return self.pinned_env()
+
+    def _start_bus(self):
+        # mutter starts XWayland only where it can make X's socket folder, as an X server
+        # would (world-writable, sticky).
+        if not os.path.isdir("/tmp/.X11-unix"):
+            try:
+                os.mkdir("/tmp/.X11-unix")
+                os.chmod("/tmp/.X11-unix", 0o1777)
+            except FileExistsError:
+                pass
+        services = os.path.join(self.tmp, "services")
+        os.mkdir(services)
+        config = os.path.join(self.tmp, "session-bus.conf")
+        with open(config, "w") as f:
+            f.write(BUS_CONFIG.format(runtime=self.runtime, services=services))
+        read_fd, write_fd = os.pipe()
+        bus = subprocess.Popen(["dbus-daemon", f"--config-file={config}", "--nofork",
+                                "--nopidfile", f"--print-address={write_fd}"],
+                               env=self.env, pass_fds=[write_fd], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+        self.processes.append(bus)
+        os.close(write_fd)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = x11harness.read_startup_line(
+            read_fd, bus, "the session bus", desktops.START_TIMEOUT)
+        # PipeWire and its session manager, for the screen cast.
+        self._spawn(["pipewire"], "pipewire", self.env)
+        wait_until(lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")),
+                   desktops.START_TIMEOUT, what="PipeWire's socket")
+        self._spawn(["wireplumber"], "wireplumber", self.env)
 
     def _start(self):
-        self._connect(lambda: x11harness.XSession._start(self))
-        self._settings_manager()  # before mutter, which reads it as it starts
-        self._start_bus()
-        self.manager = self._spawn(self.manager_command(), self.NAME, self.manager_env())
-        self.wait_managed(self.manager)
+        saved = os.environ.get("XAUTHORITY")
+        try:
+            self._connect(lambda: XSession._start(self))
+        finally:
+            if saved is None:
+                os.environ.pop("XAUTHORITY", None)
+            else:
+                os.environ["XAUTHORITY"] = saved
+        wait_until(lambda: self.screen_size() == SCREEN, desktops.START_TIMEOUT,
+                   what="XWayland's screen to have the monitor's size in device pixels")
+        self._settings_manager()
+        self.wait_managed(self.compositor)
         self.wm = True
+        self.env = self.pinned_env()
+        self.cast = ScreenCast(self)
         self._backdrop()
+
+    def __exit__(self, *exc):
+        if self.cast is not None:
+            self.cast.close()
+            self.cast = None
+        return super().__exit__(*exc)
 
     def _settings_manager(self):
         """Owns the screen's XSETTINGS selection for as long as this connection lasts."""
@@ -129,6 +410,13 @@ class GnomeOnX11(desktops.MutterX11):
         self.dpy.sync()
         if self.dpy.get_selection_owner(selection) != owner:
             raise RuntimeError("another program holds the XSETTINGS selection")
+        # Tells GTK programs already running (mutter's title bars) that the settings are here.
+        self.root.send_event(
+            protocol.event.ClientMessage(
+                window=self.root, client_type=self._atom("MANAGER"),
+                data=(32, [X.CurrentTime, selection, owner.id, 0, 0])),
+            event_mask=X.StructureNotifyMask)
+        self.dpy.sync()
         self.settings_owner = owner
 
     def _backdrop(self):
@@ -143,11 +431,16 @@ class GnomeOnX11(desktops.MutterX11):
         self.backdrop.set_wm_name("backdrop")
         self.backdrop.map()
         self.dpy.sync()
-        wait_until(lambda: self.frame_extents(self.backdrop.id) is not None
-                   or self._viewable(self.backdrop), 10, what="the backdrop mapped")
+        wait_until(lambda: self.backdrop.get_attributes().map_state == X.IsViewable, 10,
+                   what="the backdrop mapped")
 
-    def _viewable(self, window):
-        return window.get_attributes().map_state == X.IsViewable
+    def screen_pixels(self, rect):
+        """What mutter shows in rect (x, y, width, height): RGB bytes."""
+        x, y, width, height = rect
+        whole = self.cast.picture()
+        stride = SCREEN[0] * 3
+        return b"".join(whole[(y + row) * stride + x * 3:(y + row) * stride + (x + width) * 3]
+                        for row in range(height))
 
     def set_backdrop(self, pixel):
         """Paints the backdrop one colour (0xRRGGBB) and waits until the screen shows it."""
@@ -155,16 +448,16 @@ class GnomeOnX11(desktops.MutterX11):
         self.backdrop.clear_area(0, 0, 0, 0)
         self.dpy.sync()
         rgb = bytes(((pixel >> 16) & 255, (pixel >> 8) & 255, pixel & 255))
-        wait_until(lambda: self.pixels(None, 0, 0, 1, 1) == rgb, 10,
+        wait_until(lambda: self.screen_pixels((0, 0, 1, 1)) == rgb, 20, interval=0.1,
                    what=f"the backdrop in #{pixel:06x}")
 
-    def still_image(self, rect, timeout=10):
-        """The screen's pixels in rect (x, y, width, height) once two readings agree."""
+    def still_image(self, rect, timeout=20):
+        """What the screen shows in rect once two readings agree."""
         last = [None]
 
         def settled():
-            time.sleep(0.05)
-            now = self.pixels(None, *rect)
+            time.sleep(0.1)
+            now = self.screen_pixels(rect)
             same = now == last[0]
             last[0] = now
             return same
@@ -233,13 +526,10 @@ class Shooter:
         self.session = session
         self.faces = {face: x11harness.blocks(picture, SCALE)
                       for face, picture in x11harness.face_pictures().items()}
-        # As in a GNOME session: Qt takes its GNOME theme, with the Fusion style, GNOME's
-        # icon theme only (Adwaita, whose icons the question's buttons show) and the fonts.
-        data = os.path.join(session.tmp, "share")
-        os.makedirs(os.path.join(data, "icons"))
-        os.symlink("/usr/share/icons/Adwaita", os.path.join(data, "icons", "Adwaita"))
-        env = dict(LANGUAGE, FONTCONFIG_FILE=FONTS, XDG_CURRENT_DESKTOP="GNOME",
-                   QT_QPA_PLATFORMTHEME="gnome", QT_STYLE_OVERRIDE="Fusion", XDG_DATA_DIRS=data)
+        # As in a GNOME session: Qt takes its GTK 3 theme, with the Fusion style (as that
+        # theme asks), GNOME's icon theme only and the fonts.
+        env = dict(LANGUAGE, XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland",
+                   QT_QPA_PLATFORMTHEME=PLATFORM_THEME, QT_STYLE_OVERRIDE="Fusion")
         self.program = session.launch(env=env, program=program_path)
         self.window = self.program.wait_window(30)
         session.park_pointer()
@@ -291,6 +581,9 @@ class Shooter:
         session.set_backdrop(0xFFFFFF)
         light = session.still_image(area)
         rows, _ = crop_to_content(unblend(dark, light, area[2], area[3]))
+        if len(rows) == area[3] or len(rows[0]) == area[2]:
+            raise RuntimeError("the picture fills all that was read: the shadow may reach "
+                               "further (MARGIN), or nothing round the window is transparent")
         return rows
 
 
@@ -309,13 +602,13 @@ SHOTS = {"thrown": thrown, "question": question}
 
 def make(program_path, out_dir, names=None):
     """Writes OUT_DIR/<name>.png for each screenshot; {name: its path}."""
-    for folder, package in FONT_PACKAGES.items():
-        if not os.path.isdir(folder):
-            raise RuntimeError(f"{folder} is missing: the screenshots need {package}")
+    missing = session_missing()
+    if missing:
+        raise RuntimeError(f"the screenshots cannot be taken here: {missing}")
     os.makedirs(out_dir, exist_ok=True)
     written = {}
     for name in names or SHOTS:
-        with GnomeOnX11() as session:
+        with GnomeWayland() as session:
             shooter = Shooter(session, program_path)
             rows = SHOTS[name](shooter)
         path = os.path.join(out_dir, f"{name}.png")
@@ -328,6 +621,10 @@ def main(argv):
     if len(argv) != 3:
         print("usage: makescreenshots.py BUILD_DIR OUT_DIR", file=sys.stderr)
         return 2
+    missing = stated_setup_missing()
+    if missing:
+        print(f"makescreenshots.py: not {STATED_SETUP} ({missing}): these pictures are not "
+              "the ones to commit", file=sys.stderr)
     for name, path in make(os.path.join(argv[1], "ruvelka"), argv[2]).items():
         width, height = pngimage.size(path)
         print(f"{path}: {width} x {height}")
