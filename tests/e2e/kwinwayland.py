@@ -4,31 +4,55 @@
 
 A Wayland window cannot be seen from the X server, so everything is read from KWin and from
 the program itself: the windows as KWin has them (a KWin script that prints them into KWin's
-log), KWin's own output in device pixels (org.kde.KWin.ScreenShot2), and the program's
-controls over AT-SPI, which is also how the tests press its buttons.
+log), KWin's own output in device pixels, and the program's controls over AT-SPI, which is
+also how the tests press its buttons.
+
+KWin runs nested: its output is a window on an Xvfb of the output's device size, which it
+fills at 0, 0, pixel for pixel, so the output is read from that X server as the user would
+see it. KWin 5.27 and 6.3 both run that way; what differs between them is in one place each:
+the names in KWin's scripting API (SCRIPT_API) and how the output gets its scale
+(KWinWaylandSession._scale_output).
 
 KWinWaylandChecks holds the checks; a test module runs them at one scale by mixing them into
 a unittest.TestCase with SCALE set.
 """
 
+import configparser
 import glob
 import itertools
 import json
 import os
 import re
-import threading
+import subprocess
 import time
 
-from desktops import SCREEN, KWinWayland
+from Xlib import X, display
+from Xlib.protocol import display as protocol_display
+from Xlib.protocol import event as protocol_event
+
+from desktops import SCREEN, START_TIMEOUT, KWinWayland, required
 from x11harness import (CLIENT_SIZE, DIE_PICTURE, FACE_COLOURS, FACE_SIZE, PROGRAM, TITLE,
-                        blocks, descendants, face_pictures, stop_process, wait_until)
+                        XSession, blocks, descendants, face_pictures, read_startup_line,
+                        stop_process, wait_until)
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 QUESTION_TITLE = "Konec"
+# KWin's scripting API under the names the scripts use: KWin 6 calls windows what KWin 5.27
+# called clients (windowList, windowAdded, activeWindow for clientList, clientAdded,
+# activeClient).
+SCRIPT_API = r"""
+var windowList = function () {
+    return workspace.windowList ? workspace.windowList() : workspace.clientList();
+};
+var windowAdded = workspace.windowAdded || workspace.clientAdded;
+var activate = function (c) {
+    if ("activeWindow" in workspace) workspace.activeWindow = c; else workspace.activeClient = c;
+};
+"""
 # What KWin tells of each window; rectangles in logical pixels, the client area as
 # bufferGeometry (a Wayland window with a frame drawn by KWin has no shadow of its own).
-WINDOW_SCRIPT = """
-var list = workspace.clientList();
+WINDOW_SCRIPT = SCRIPT_API + r"""
+var list = windowList();
 for (var i = 0; i < list.length; ++i) {
     var c = list[i];
     var rect = function (r) { return [r.x, r.y, r.width, r.height]; };
@@ -44,21 +68,21 @@ for (var i = 0; i < list.length; ++i) {
 print("%(marker)s end");
 """
 # Every place KWin gives a window, from its appearing on.
-WATCH_SCRIPT = """
+WATCH_SCRIPT = SCRIPT_API + r"""
 function tell(c) {
     var r = c.frameGeometry;
     print("%(marker)s " + JSON.stringify({ caption: c.caption, pid: c.pid,
                                            frame: [r.x, r.y, r.width, r.height] }));
 }
-workspace.clientAdded.connect(function (c) {
+windowAdded.connect(function (c) {
     tell(c);
     c.frameGeometryChanged.connect(function () { tell(c); });
 });
 print("%(marker)s watching");
 """
 # Acts on the window of a caption and PID as a user of KWin can: %(act)s is run with `c`.
-ACT_SCRIPT = """
-var list = workspace.clientList();
+ACT_SCRIPT = SCRIPT_API + r"""
+var list = windowList();
 for (var i = 0; i < list.length; ++i) {
     var c = list[i];
     if (c.caption.replace(/ <\d+>\u200e?$/, "") === %(caption)s && c.pid === %(pid)d) {
@@ -75,29 +99,128 @@ def plain(caption):
 
 
 class KWinWaylandSession(KWinWayland):
-    """KWin's Wayland session at a whole scale, with an accessibility bus; the programs it
-    launches get WAYLAND_DISPLAY and DISPLAY, as on KDE Plasma's Wayland session."""
+    """KWin's Wayland session at a scale, with an accessibility bus; the programs it launches
+    get WAYLAND_DISPLAY and DISPLAY, as on KDE Plasma's Wayland session. KWin draws its output
+    into a window on an Xvfb of the output's device size."""
 
     def __init__(self, scale=1):
         super().__init__()
         self.scale = scale
         self.scripts = itertools.count()
+        self.output = None
+
+    def output_size(self):
+        """The output's size in device pixels."""
+        return tuple(round(side * self.scale) for side in SCREEN)
+
+    def _start_server(self):
+        # The X server KWin draws its output on, then the bus and KWin (with XWayland).
+        read_fd, write_fd = os.pipe()
+        width, height = self.output_size()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                 f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
+                                pass_fds=[write_fd], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
+        self.processes.append(xvfb)
+        os.close(write_fd)
+        self.output_display = f":{read_startup_line(read_fd, xvfb, 'Xvfb')}"
+        xwayland = super()._start_server()
+        self._scale_output()
+        return xwayland
 
     def compositor_command(self, child):
         command = super().compositor_command(child)
-        return command[:-1] + ["--scale", str(self.scale), command[-1]]
+        kwin, options = command[0], command[1:-1]
+        options.remove("--virtual")
+        return [kwin, "--x11-display", self.output_display, "--scale", str(self.scale),
+                *options, command[-1]]
 
     def compositor_env(self):
-        # The test reads KWin's output without asking the user, and KWin's scripts may print.
-        return dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1",
-                    QT_LOGGING_RULES="kwin_scripting=true")
+        # KWin's scripts may print.
+        return dict(self.env, QT_LOGGING_RULES="kwin_scripting=true")
+
+    def _scale_output(self):
+        """Gives KWin's output the session's scale, and waits for XWayland's screen to follow.
+        KWin 5.27 takes the scale from --scale; KWin 6.3 makes its window the device size from
+        --scale but keeps the output at scale 1, and takes the scale from KDE's display
+        settings (kscreen-doctor)."""
+        if self.scale != 1 and self._kwin_version() >= (6,):
+            env = dict(self.env, QT_QPA_PLATFORM="wayland")
+
+            def outputs():
+                found = subprocess.run([required("kscreen-doctor"), "-j"], env=env,
+                                       capture_output=True, text=True, timeout=START_TIMEOUT)
+                try:
+                    return json.loads(found.stdout)["outputs"]
+                except (ValueError, KeyError):
+                    return None
+
+            found = wait_until(outputs, START_TIMEOUT, interval=0.2, what="KWin's outputs")
+            assert len(found) == 1, found
+            subprocess.run([required("kscreen-doctor"),
+                            f"output.{found[0]['name']}.scale.{self.scale}"],
+                           env=env, capture_output=True, timeout=START_TIMEOUT, check=True)
+        wait_until(lambda: self._xwayland_size() == self.xwayland_screen(), START_TIMEOUT,
+                   interval=0.1, what="XWayland's screen to take the output's scale")
+
+    def xwayland_scale(self):
+        """The scale KWin has X11 programs draw at (kwinrc's [Xwayland] Scale, 1 unless set):
+        KWin 5.27 leaves it at 1 and enlarges their windows; KWin 6.3 sets it to the output's
+        scale, and the programs scale themselves."""
+        config = configparser.ConfigParser(interpolation=None, strict=False)
+        config.read(os.path.join(self.env["HOME"], ".config", "kwinrc"))
+        return float(config.get("Xwayland", "Scale", fallback="1"))
+
+    def xwayland_screen(self):
+        """XWayland's screen size: the output in the pixels of X11 programs."""
+        return tuple(round(side * self.xwayland_scale()) for side in SCREEN)
+
+    def _xwayland_size(self):
+        """XWayland's screen size, from a new connection: an open one keeps its first size."""
+        said = subprocess.run(["xwininfo", "-root"], env=self.env, capture_output=True,
+                              text=True, timeout=START_TIMEOUT).stdout
+        found = [re.search(rf"{side}: *(\d+)", said) for side in ("Width", "Height")]
+        return tuple(int(m.group(1)) for m in found) if all(found) else None
+
+    def _kwin_version(self):
+        """KWin's version, as a tuple of numbers."""
+        said = subprocess.run([self.compositor.args[0], "--version"], env=self.env,
+                              capture_output=True, text=True, timeout=START_TIMEOUT).stdout
+        return tuple(int(n) for n in re.search(r"(\d+(?:\.\d+)*)", said).group(1).split("."))
 
     def _start(self):
-        super()._start()
-        import dbus  # python3-dbus: KWin's interfaces, and a pipe's descriptor passed to it
+        # As WaylandDesktop._start, with XWayland's screen at the size _scale_output waited
+        # for: KWin 6.3 gives it the output's device size.
+        saved = os.environ.get("XAUTHORITY")
+        try:
+            self._connect(lambda: XSession._start(self))
+        finally:
+            if saved is None:
+                os.environ.pop("XAUTHORITY", None)
+            else:
+                os.environ["XAUTHORITY"] = saved
+        self.wait_managed(self.compositor)
+        self.wm = True
+        import dbus  # python3-dbus: KWin's interfaces
         self.dbus = dbus
         self.bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
         self.start_service(BUS_LAUNCHER, "--launch-immediately")
+        # The test's own connection to the output's X server, with python-xlib's table of
+        # extension events fresh for it (see Desktop._connect).
+        protocol_display.Display.event_classes = protocol_event.event_class.copy()
+        self.output = display.Display(self.output_display)
+        self.output.display.event_classes = protocol_display.Display.event_classes
+        screen = self.output.screen()
+        assert (screen.width_in_pixels, screen.height_in_pixels) == self.output_size()
+
+    def __exit__(self, *exc):
+        if self.output is not None:
+            try:
+                self.output.close()
+            except Exception:
+                pass
+            self.output = None
+        return super().__exit__(*exc)
 
     def launch_accessible(self, env=None):
         """Launches the program with its AT-SPI bridge on."""
@@ -159,39 +282,14 @@ class KWinWaylandSession(KWinWayland):
 
     # -- KWin's output ---------------------------------------------------------------------------
 
-    def screenshot(self):
-        """The whole output as KWin shows it, in device pixels: (width, height, RGB bytes)."""
-        dbus = self.dbus
-        read_end, write_end = os.pipe()
-        chunks = []
-        reader = threading.Thread(target=lambda: chunks.extend(iter(
-            lambda: os.read(read_end, 1 << 20), b"")))
-        reader.start()
-        try:
-            options = dbus.Dictionary({"native-resolution": dbus.Boolean(True),
-                                       "include-cursor": dbus.Boolean(False)}, signature="sv")
-            reply = self.bus.call_blocking(
-                "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
-                "CaptureWorkspace", "a{sv}h", (options, dbus.types.UnixFd(write_end)),
-                timeout=20)
-        finally:
-            os.close(write_end)
-            reader.join(20)
-            os.close(read_end)
-        width, height, stride = int(reply["width"]), int(reply["height"]), int(reply["stride"])
-        data = b"".join(chunks)
-        assert len(data) >= stride * height, (len(data), stride, height)
-        bgrx = b"".join(data[y * stride:y * stride + 4 * width] for y in range(height))
+    def output_pixels(self, x, y, width, height):
+        """RGB bytes of a rectangle of the output as KWin shows it, in device pixels, row by
+        row."""
+        image = self.output.screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        data = image.data  # 24-bit visuals are 32 bits a pixel: B, G, R, unused
         rgb = bytearray(3 * width * height)
-        rgb[0::3], rgb[1::3], rgb[2::3] = bgrx[2::4], bgrx[1::4], bgrx[0::4]
-        return width, height, bytes(rgb)
-
-
-def region(shot, x, y, width, height):
-    """RGB bytes of a rectangle of a screenshot, row by row."""
-    shot_width, _, rgb = shot
-    return b"".join(rgb[3 * ((y + row) * shot_width + x):3 * ((y + row) * shot_width + x + width)]
-                    for row in range(height))
+        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+        return bytes(rgb)
 
 
 def foreign_pixels(picture):
@@ -285,13 +383,14 @@ class KWinWaylandChecks:
         client area: (the face it is exactly, or 0; how many pixels are no face colour)."""
         window = self.session.kwin_window(TITLE, program.pid)
         client = window["client"]
-        if window["x11"]:  # through XWayland, whose pixels are KWin's logical ones
-            client = self.session.geometry(self.session.find_window(TITLE, program.pid))
+        if window["x11"]:  # through XWayland, in the pixels of X11 programs
+            ratio = self.session.xwayland_scale()
+            client = [v / ratio for v in
+                      self.session.geometry(self.session.find_window(TITLE, program.pid))]
         k = self.SCALE
-        shot = self.session.screenshot()
-        self.assertEqual(shot[:2], (SCREEN[0] * k, SCREEN[1] * k), "the output's device size")
-        picture = region(shot, round((client[0] + DIE_PICTURE[0]) * k),
-                         round((client[1] + DIE_PICTURE[1]) * k), FACE_SIZE * k, FACE_SIZE * k)
+        picture = self.session.output_pixels(round((client[0] + DIE_PICTURE[0]) * k),
+                                             round((client[1] + DIE_PICTURE[1]) * k),
+                                             FACE_SIZE * k, FACE_SIZE * k)
         return self.faces.get(picture, 0), foreign_pixels(picture)
 
     @staticmethod
@@ -359,10 +458,12 @@ class KWinWaylandChecks:
         self.assertFalse(window["maximizable"])
         self.assertTrue(window["closeable"])
         self.assertTrue(window["minimizable"])  # KWin's policy, whatever the window asks
-        # Asked to maximise and to grow, as KWin's own actions would.
+        # The user's own ways to make it larger: KWin's maximise and its shortcuts that
+        # grow the active window to the screen's edges.
         self.session.act(TITLE, program.pid,
-                         "workspace.activeClient = c; workspace.slotWindowMaximize(); "
-                         "c.frameGeometry = { x: c.x, y: c.y, width: 400, height: 400 };")
+                         "activate(c); workspace.slotWindowMaximize(); "
+                         "workspace.slotWindowExpandHorizontal(); "
+                         "workspace.slotWindowExpandVertical();")
         time.sleep(0.5)
         after = self.session.kwin_window(TITLE, program.pid)
         self.assertEqual(after["client"], window["client"])

@@ -18,6 +18,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import threading
 import time
 import tty
@@ -60,6 +61,9 @@ SPEECH_LINE = re.compile(
     r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*?)' ?(?:voice=\S+ ?)?(?:\{.*\}|None)?$", re.S)
 # Orca indents the lines after the first of one entry by this much.
 CONTINUATION = " " * 18
+# What Orca logs once it listens, just before it enters its main loop: Orca 43, then Orca 48
+# (which no longer says "Startup complete").
+LISTENING_LINES = ("ORCA: Startup complete", "ORCA: Starting Atspi main event loop")
 
 
 def other_orcas():
@@ -162,6 +166,9 @@ class OrcaSession(XSession):
         # bus of its own.
         name = super()._start_server()
         self.env["LANG"] = self.lang
+        # Locales compiled outside the system's own serve the session as well.
+        if "LOCPATH" in os.environ:
+            self.env["LOCPATH"] = os.environ["LOCPATH"]
         self.env["DISPLAY"] = name
         self.start_session_bus()
         self._start_accessibility_bus()
@@ -255,7 +262,7 @@ class OrcaSession(XSession):
 
         def started():
             if self.orca.poll() is None:
-                return "listening" if logged("ORCA: Startup complete") else None
+                return "listening" if any(logged(line) for line in LISTENING_LINES) else None
             # Orca looks for other Orcas after its settings and before it launches.
             if logged("About to activate settings manager") and not logged("About to launch Orca"):
                 return "refused"
@@ -272,6 +279,14 @@ class OrcaSession(XSession):
     def log_tail(self, count=40):
         lines = [line for _, line in self.log.since()] if self.log else []
         return "\n".join(lines[-count:])
+
+    def locale_available(self):
+        """Whether the C library has the session's locale, generated or under LOCPATH."""
+        result = subprocess.run([sys.executable, "-c",
+                                 "import locale; locale.setlocale(locale.LC_ALL, '')"],
+                                env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, timeout=10)
+        return result.returncode == 0
 
     # -- tearing down ------------------------------------------------------------------------
 

@@ -3,10 +3,11 @@
 """What a blind user hears on KDE Plasma's Wayland session: the real program as a Wayland
 window under KWin, read by a real screen reader, Orca.
 
-KWin runs headless (kwinwayland.py) with Orca and a silent speech-dispatcher (speech.py,
-kwinspeech.py); what Orca speaks is read from its debug log. The program's window is a Wayland
-client, which no X tool reaches: its buttons are pressed over AT-SPI with their "Press" action,
-as an assistive tool presses them, and the face it shows is read from KWin's own output.
+KWin runs on a private X server (kwinwayland.py) with Orca and a silent speech-dispatcher
+(speech.py, kwinspeech.py); what Orca speaks is read from its debug log. The program's window
+is a Wayland client, which no X tool reaches: its buttons are pressed over AT-SPI with their
+"Press" action, as an assistive tool presses them, and the face it shows is read from KWin's
+own output.
 
 The expectations are the program's own words only ("Ruvelka", "5 ok", ...), as on X11
 (test_speech.py): Orca's words for roles depend on the locales the machine has generated.
