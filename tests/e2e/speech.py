@@ -60,6 +60,9 @@ SPEECH_LINE = re.compile(
     r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*?)' ?(?:voice=\S+ ?)?(?:\{.*\}|None)?$", re.S)
 # Orca indents the lines after the first of one entry by this much.
 CONTINUATION = " " * 18
+# What Orca logs once it listens, just before it enters its main loop: Orca 43, then Orca 48
+# (which no longer says "Startup complete").
+LISTENING_LINES = ("ORCA: Startup complete", "ORCA: Starting Atspi main event loop")
 
 
 def other_orcas():
@@ -255,7 +258,7 @@ class OrcaSession(XSession):
 
         def started():
             if self.orca.poll() is None:
-                return "listening" if logged("ORCA: Startup complete") else None
+                return "listening" if any(logged(line) for line in LISTENING_LINES) else None
             # Orca looks for other Orcas after its settings and before it launches.
             if logged("About to activate settings manager") and not logged("About to launch Orca"):
                 return "refused"
