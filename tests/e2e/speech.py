@@ -18,6 +18,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import threading
 import time
 import tty
@@ -165,6 +166,9 @@ class OrcaSession(XSession):
         # bus of its own.
         name = super()._start_server()
         self.env["LANG"] = self.lang
+        # Locales compiled outside the system's own serve the session as well.
+        if "LOCPATH" in os.environ:
+            self.env["LOCPATH"] = os.environ["LOCPATH"]
         self.env["DISPLAY"] = name
         self.start_session_bus()
         self._start_accessibility_bus()
@@ -275,6 +279,14 @@ class OrcaSession(XSession):
     def log_tail(self, count=40):
         lines = [line for _, line in self.log.since()] if self.log else []
         return "\n".join(lines[-count:])
+
+    def locale_available(self):
+        """Whether the C library has the session's locale, generated or under LOCPATH."""
+        result = subprocess.run([sys.executable, "-c",
+                                 "import locale; locale.setlocale(locale.LC_ALL, '')"],
+                                env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, timeout=10)
+        return result.returncode == 0
 
     # -- tearing down ------------------------------------------------------------------------
 

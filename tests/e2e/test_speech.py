@@ -11,8 +11,8 @@ any other Orca to end, or skips.
 
 The expectations are the program's own words only ("Start", "Kostka", "5 ok", ...): Orca's
 words for roles and keys ("tlačítko", "button") depend on whether the machine has the
-language's locale generated (localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8), and the test passes
-either way.
+language's locale generated (localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8, or compiled into a
+folder named by LOCPATH), and the test passes either way.
 """
 
 import re
@@ -23,12 +23,27 @@ from speech import OrcaSession
 from x11harness import FaceWatcher, collapse, wait_until
 
 # The session's language: Orca's, and the program's (whose own words are Czech in any).
-LANGUAGES = ("cs_CZ.UTF-8", "C")
+LANGUAGES = ("cs_CZ.UTF-8", "C.UTF-8")
 
 WORDS = {1: "1 oko", 2: "2 oka", 3: "3 oka", 4: "4 oka", 5: "5 ok", 6: "6 ok"}
 # Any number of pips with any ending ("5 oka" is as wrong as "4 oka" for five pips).
 FACE_WORDS = re.compile(r"(?<!\w)([0-9]+) (o[kč]\w*)")
 QUESTION = "Opravdu chceš skončit?"
+
+# What Qt writes of the world rather than of the program. Qt 6.8 tells of a locale that the
+# machine has not generated (Qt 6.4 says nothing), and its AT-SPI bridge warns whenever the
+# screen reader asks after an object that is gone (Orca 48 does so for every part of the quit
+# question once the box has closed), of an event it does not know (Orca 48 listens for
+# "window:destroy") and of text events for parts it has no interface for.
+MISSING_LOCALE = re.compile(
+    r'Detected locale "[^"\n]*" with character encoding "[^"\n]*", which is not UTF-8\.\n'
+    r'Qt depends on a UTF-8 locale, and has switched to "[^"\n]*" instead\.\n'
+    r'If this causes problems, reconfigure your locale\. See the locale\(1\) manual\n'
+    r'for more information\.\n')
+ATSPI_CHATTER = re.compile(
+    r'(?m)^qt\.accessibility\.atspi: (Could not find accessible on path: "[^"\n]*"'
+    r'|Subscription string not handled: "[^"\n]*"'
+    r'|Received text event for invalid interface\.)\n')
 
 # Generous bounds: Orca and the program share two cores with everything else on the machine.
 SPEECH_TIMEOUT = 10
@@ -187,7 +202,10 @@ class Walk:
         status = self.program.wait_exit(10)
         stderr = self.program.stderr_text()
         self.test.assertEqual(status, 0, f"the program ended with status {status}:\n{stderr}")
-        self.test.assertEqual(stderr, "", f"the program wrote:\n{stderr}")
+        own = ATSPI_CHATTER.sub("", stderr)
+        if not self.session.locale_available():
+            own = MISSING_LOCALE.sub("", own, count=1)
+        self.test.assertEqual(own, "", f"the program wrote:\n{stderr}")
 
 
 class SpeechTest(unittest.TestCase):
