@@ -104,6 +104,7 @@ class Walk:
             ("Tab to the die", self.tab_to_the_die),
             ("Tab to Start", lambda: self.focus("Tab", "Start")),
             ("first throw", lambda: self.throw(ROLLING_QUIET)),
+            ("Stop at rest", self.stop_at_rest),
             ("second throw", self.second_throw),
             ("Konec, then Escape", self.konec),
             ("closing", self.close),
@@ -168,6 +169,15 @@ class Walk:
                               f"words) {heard}")
         self.test.assertLessEqual(heard[0][0], ANNOUNCEMENT_LIMIT,
                                   f"Orca spoke the throw {heard[0][0]:.2f} s after Stop")
+
+    def stop_at_rest(self):
+        """Stop once more, on the die at rest: no throw, and nothing of a face is said."""
+        face = self.face_on_screen()
+        mark, pressed = self.key("space")
+        time.sleep(max(0.0, pressed + AFTER_STOP - time.monotonic()))
+        said = self.session.spoken(mark)
+        self.test.assertEqual(face_words(said), [], f"Orca said {said}")
+        self.test.assertEqual(self.face_on_screen(), face, "the die moved on Stop at rest")
 
     def second_throw(self):
         """Another throw, from Stop back to Start: the second is spoken as the first was."""
