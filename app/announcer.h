@@ -3,22 +3,25 @@
 
 #pragma once
 
-#include <QWidget>
+#include <QObject>
 
-// Tells a screen reader something once, without taking the focus or changing the screen: to
-// assistive technology it is a notification that appears with the text, which screen readers
-// speak as it appears. It has no size, so it shows nothing and takes no click.
-class Announcer : public QWidget
+class QWidget;
+
+// Tells a screen reader something once, for a window, without taking the focus or changing the
+// screen: as an announcement where the toolkit has them, else as a notification that appears
+// with the text and shows nothing (no size, no click).
+class Announcer : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Announcer(QWidget *parent = nullptr);
+    explicit Announcer(QWidget *window);
 
     void announce(const QString &text);
 
-    QString text() const { return shownText; }
+    class Notification; // the notification, where the toolkit has no announcements
 
 private:
-    QString shownText;
+    QWidget *window;
+    Notification *notification = nullptr; // only where the toolkit has no announcements
 };

@@ -31,19 +31,22 @@ FACE_WORDS = re.compile(r"(?<!\w)([0-9]+) (o[kč]\w*)")
 QUESTION = "Opravdu chceš skončit?"
 
 # What Qt writes of the world rather than of the program. Qt 6.8 tells of a locale that the
-# machine has not generated (Qt 6.4 says nothing), and its AT-SPI bridge warns whenever the
-# screen reader asks after an object that is gone (Orca 48 does so for every part of the quit
-# question once the box has closed), of an event it does not know (Orca 48 listens for
-# "window:destroy") and of text events for parts it has no interface for.
+# machine has not generated (Qt 6.4 says nothing). Qt's AT-SPI bridge warns whenever the screen
+# reader asks after an object that is gone (Orca 48 does so for every part of the quit question
+# once the box has closed), of an event it does not know (Orca 48 listens for "window:destroy")
+# and of text events for parts it has no interface for (Qt 6.8); and Qt 6.4's when the screen
+# reader has not answered within 100 ms whether it takes a key, as on a busy machine: Qt then
+# hands the key on to the program all the same.
 MISSING_LOCALE = re.compile(
     r'Detected locale "[^"\n]*" with character encoding "[^"\n]*", which is not UTF-8\.\n'
     r'Qt depends on a UTF-8 locale, and has switched to "[^"\n]*" instead\.\n'
     r'If this causes problems, reconfigure your locale\. See the locale\(1\) manual\n'
     r'for more information\.\n')
 ATSPI_CHATTER = re.compile(
-    r'(?m)^qt\.accessibility\.atspi: (Could not find accessible on path: "[^"\n]*"'
+    r'(?m)^(qt\.accessibility\.atspi: (Could not find accessible on path: "[^"\n]*"'
     r'|Subscription string not handled: "[^"\n]*"'
-    r'|Received text event for invalid interface\.)\n')
+    r'|Received text event for invalid interface\.)'
+    r'|QSpiApplication::keyEventError  "org\.freedesktop\.DBus\.Error\.NoReply" "[^"\n]*")\n')
 
 # Generous bounds: Orca and the program share two cores with everything else on the machine.
 SPEECH_TIMEOUT = 10
@@ -104,6 +107,7 @@ class Walk:
             ("Tab to the die", self.tab_to_the_die),
             ("Tab to Start", lambda: self.focus("Tab", "Start")),
             ("first throw", lambda: self.throw(ROLLING_QUIET)),
+            ("Stop at rest", self.stop_at_rest),
             ("second throw", self.second_throw),
             ("Konec, then Escape", self.konec),
             ("closing", self.close),
@@ -168,6 +172,15 @@ class Walk:
                               f"words) {heard}")
         self.test.assertLessEqual(heard[0][0], ANNOUNCEMENT_LIMIT,
                                   f"Orca spoke the throw {heard[0][0]:.2f} s after Stop")
+
+    def stop_at_rest(self):
+        """Stop once more, on the die at rest: no throw, and nothing of a face is said."""
+        face = self.face_on_screen()
+        mark, pressed = self.key("space")
+        time.sleep(max(0.0, pressed + AFTER_STOP - time.monotonic()))
+        said = self.session.spoken(mark)
+        self.test.assertEqual(face_words(said), [], f"Orca said {said}")
+        self.test.assertEqual(self.face_on_screen(), face, "the die moved on Stop at rest")
 
     def second_throw(self):
         """Another throw, from Stop back to Start: the second is spoken as the first was."""
