@@ -7,8 +7,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 class TestForm1 : public WindowTest
 {
@@ -324,36 +328,70 @@ void TestForm1::oneDieToAssistiveTechnology()
     }
 }
 
-// When Stop ends a roll, a notification with the face in words appears, once; Stop on a die
-// that is not rolling and the roll itself announce nothing.
+namespace {
+
+// What the program tells assistive technology by itself, in order: the words of every
+// announcement (Qt 6.8 and newer) and the name of every notification that appears.
+QStringList told;
+
+void recordTold(QAccessibleEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+        told << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+        return;
+    }
+#endif
+    QAccessibleInterface *node = event->accessibleInterface();
+    if (event->type() == QAccessible::ObjectShow && node
+        && node->role() == QAccessible::Notification)
+        told << node->text(QAccessible::Name);
+}
+
+} // namespace
+
+// When Stop ends a roll, assistive technology is told the face in words, once; Stop on a die
+// that is not rolling and the roll itself tell nothing.
 void TestForm1::throwIsAnnounced()
 {
-    const auto notices = [this] {
-        QStringList shown;
-        for (QAccessibleInterface *node : accessibleTree(form.get()))
-            if (node->role() == QAccessible::Notification && !node->state().invisible)
-                shown << node->text(QAccessible::Name);
-        return shown;
-    };
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(notices(), QStringList());
+    // Assistive technology listens: the platform's accessibility is active, and what the
+    // window tells it is recorded.
+    QPlatformAccessibility *platform
+        = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    told.clear();
+    QAccessible::installUpdateHandler(recordTold);
+    platform->setActive(true);
+    const auto restore = qScopeGuard([platform] {
+        platform->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+    });
     QTest::keyClick(parts->stop, Qt::Key_Space);
-    QCOMPARE(notices(), QStringList());
+    QCOMPARE(told, QStringList());
 
     QSignalSpy ticks(parts->timer, &QTimer::timeout);
     QTest::keyClick(parts->start, Qt::Key_Space);
     QVERIFY(ticks.wait(1000));
     QVERIFY(ticks.wait(1000));
-    QCOMPARE(notices(), QStringList());
+    QCOMPARE(told, QStringList());
     QTest::keyClick(parts->start, Qt::Key_Tab);
     const QImage before = form->grab().toImage();
     QTest::keyClick(parts->stop, Qt::Key_Space);
     const QStringList words { "", "1 oko", "2 oka", "3 oka", "4 oka", "5 ok", "6 ok" };
-    QCOMPARE(notices(), QStringList { words.at(parts->face()) });
+    QCOMPARE(told, QStringList { words.at(parts->face()) });
     // Nothing changes on the screen, and the focus stays on Stop.
     QCOMPARE(form->grab().toImage(), before);
     QCOMPARE(QApplication::focusWidget(), parts->stop);
+    // Another throw is told as the first was.
+    told.clear();
+    QTest::keyClick(parts->stop, Qt::Key_Backtab);
+    QTest::keyClick(parts->start, Qt::Key_Space);
+    QVERIFY(ticks.wait(1000));
+    QTest::keyClick(parts->start, Qt::Key_Tab);
+    QTest::keyClick(parts->stop, Qt::Key_Space);
+    QCOMPARE(told, QStringList { words.at(parts->face()) });
 }
 
 // With the focus on the die the style's focus mark goes round it; the die's 65 x 65 pixels stay
