@@ -34,6 +34,10 @@ namespace {
         QStringLiteral("Colors:View"), QStringLiteral("Colors:Button"),
         QStringLiteral("Colors:Selection"), QStringLiteral("Colors:Tooltip") };
     const QString KdeGroupPrefix = QStringLiteral("org.kde.kdeglobals.");
+    // KDE's own signal for a changed palette, font, style …, to every KDE program.
+    const QString KdeNotifyPath = QStringLiteral("/KGlobalSettings");
+    const QString KdeNotifyInterface = QStringLiteral("org.kde.KGlobalSettings");
+    constexpr int KdePaletteChanged = 0;
 
     // How long the start-up waits for a portal that is there but slow; its answer still
     // counts when it comes later.
@@ -101,6 +105,9 @@ namespace {
             this->bus.connect(PortalService, PortalPath, PortalInterface,
                 QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QString, QString, QDBusVariant)));
+            if (kdeTheme)
+                this->bus.connect(QString(), KdeNotifyPath, KdeNotifyInterface,
+                    QStringLiteral("notifyChange"), this, SLOT(kdeNotified(int, int)));
             if (!kdeTheme) {
                 askAtStart();
                 // The answers are taken when the first window is about to be drawn: the
@@ -132,6 +139,17 @@ namespace {
             }
             if (take(group, key, value.variant()))
                 apply(app, wish);
+        }
+
+        // What Plasma's settings send every KDE program when the colour scheme has changed
+        // (type 0), after writing kdeglobals. KDE's portal reads kdeglobals again for it, before
+        // it reads the program's question that follows. Plasma 6's portal tells a scheme's name
+        // only where kdeglobals has it, and Breeze Light's it leaves out: this signal is then
+        // all there is to hear of the change.
+        void kdeNotified(int type, int)
+        {
+            if (type == KdePaletteChanged)
+                queueKdeColours();
         }
 
     private:
@@ -290,6 +308,16 @@ void apply(QApplication &, const Wish &wish)
         QApplication::setPalette(*palette);
         state.palette = true;
     }
+}
+
+void keepToolkitFromStartingPortal()
+{
+    // From 6.5 on, Qt's desktop services ask the portal at start-up which version of its
+    // screenshot interface it has (for picking a colour on the screen), and let the bus start
+    // the portal for that where none runs. The program picks no colour; this leaves that
+    // question out, and nothing else the program uses. Qt 6.4 asks nothing and knows no such
+    // variable.
+    qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
 }
 
 void follow(QApplication &app)

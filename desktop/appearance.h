@@ -8,6 +8,10 @@ class QApplication;
 // The desktop's light or dark style and its contrast, followed while the program runs.
 namespace Appearance {
 
+// Keeps the toolkit from asking the desktop portal anything itself, so that no portal is
+// started for the program where none runs: call it before the application is made.
+void keepToolkitFromStartingPortal();
+
 // Asks the desktop for its appearance, before the first window is made, puts it on before
 // that window is first drawn, and follows it.
 void follow(QApplication &app);
