@@ -31,13 +31,14 @@ PICTURES = os.environ.get("RUVELKA_LOOK_PICTURES")
 
 class AppearanceTest(unittest.TestCase):
     DESKTOP = None
+    LATE = None  # seconds the portal holds its first answer back: the late stand-in
 
     @classmethod
     def setUpClass(cls):
         cls.watcher = FaceWatcher()
 
     def setUp(self):
-        self.session = PortalSession(self.DESKTOP).__enter__()
+        self.session = PortalSession(self.DESKTOP, late=self.LATE).__enter__()
         self.addCleanup(self.session.__exit__, None, None, None)
 
     def start(self):
@@ -182,6 +183,43 @@ class KdeTest(AppearanceTest):
         dark = scheme_colour("BreezeDark", "Colors:Window", "BackgroundNormal")
         self.wait_background(program, dark, "Breeze Dark at start")
         self.assert_window(program, dark, "kde-dark-at-start")
+
+
+class LatePortalTest(AppearanceTest):
+    """A portal that is running but busy: it answers its first question only after LATE
+    seconds, and dark (appearance.py's stand-in). The window is drawn without waiting for it,
+    in the toolkit's light colours, and turns dark when the answer comes."""
+    DESKTOP = "gnome"
+    LATE = 5.0
+    # From the program's first question to its first frame: the quarter of a second it waits
+    # at most, and the making of its window on a busy machine. Well under LATE, and under the
+    # 3 s of a start that waits too long.
+    FIRST_FRAME_WITHIN = 2.0
+
+    def first_frame(self, program):
+        try:
+            colour = self.background(program)
+        except Exception:
+            return None  # not yet viewable
+        return colour if colour in (LIGHT, DARK) else None
+
+    def test_draws_at_once_and_takes_the_late_answer(self):
+        program = self.session.launch()
+        program.window = wait_until(lambda: self.session.find_window("Ruvelka", program.pid), 10,
+                                    what="the window")
+        first = wait_until(lambda: self.first_frame(program), 10, interval=0.005,
+                           what="the window's first frame")
+        drawn_at = time.monotonic()
+        asked_at = self.session.late_portal_asked()
+        self.assertIsNotNone(asked_at, "the program asked the portal nothing")
+        self.assertLess(drawn_at - asked_at, self.FIRST_FRAME_WITHIN,
+                        f"the first frame came {drawn_at - asked_at:.2f} s after the first "
+                        f"question: the start waited for the portal")
+        self.assertEqual(first, LIGHT, "the first frame is not the toolkit's light window")
+        self.wait_background(program, DARK, "dark once the late answer came")
+        self.assertGreaterEqual(time.monotonic() - asked_at, self.LATE)
+        self.assert_window(program, DARK, "late-dark")
+        self.assertTrue(program.alive())
 
 
 class NoPortalTest(AppearanceTest):
