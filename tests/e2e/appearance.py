@@ -79,7 +79,11 @@ class PortalSession(XSession):
         elif self.desktop == "kde":
             self.env.update(XDG_CURRENT_DESKTOP="KDE", KDE_SESSION_VERSION="5")
             self.write_kde_scheme("BreezeLight")
-        self.env.update(self.extra_env)
+        for name, value in self.extra_env.items():  # None leaves a variable out
+            if value is None:
+                self.env.pop(name, None)
+            else:
+                self.env[name] = value
         # After the environment is complete: what the bus starts for the session inherits it.
         self.start_session_bus()
         if self.late is not None:

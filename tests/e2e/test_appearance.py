@@ -12,7 +12,9 @@ contrast, and KDE's own colours from Debian's scheme files. The thresholds are W
 
 Set RUVELKA_LOOK_PICTURES to a folder to keep a PNG of every state."""
 
+import glob
 import os
+import re
 import time
 import unittest
 
@@ -21,6 +23,11 @@ from wcag import contrast
 from x11harness import DIE_PICTURE, FACE_SIZE, KONEC, FaceWatcher, wait_until
 
 LIGHT = (239, 239, 239)
+# Qt's GTK 3 theme (Debian's qt6-gtk-platformtheme, which libqt6gui6 recommends): from Qt 6.5 on
+# it colours the window as GTK 3's Adwaita does, its theme_bg_color (246, 245, 244) two in a
+# hundred lighter; Qt 6.4's leaves Fusion's colours as they are.
+GTK3_THEME = glob.glob("/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so")
+GTK3_LIGHT = (250, 249, 248)
 DARK = (36, 36, 36)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
@@ -29,21 +36,62 @@ OUTLINE_CONTRAST = 3.0
 PICTURES = os.environ.get("RUVELKA_LOOK_PICTURES")
 
 
+def qt_version():
+    """The version of the Qt the machine has, from its library's file name."""
+    for library in glob.glob("/usr/lib/*/libQt6Gui.so.6"):
+        found = re.search(r"\.so\.(\d+)\.(\d+)\.(\d+)$", os.path.realpath(library))
+        if found:
+            return tuple(int(part) for part in found.groups())
+    return None
+
+
 class AppearanceTest(unittest.TestCase):
     DESKTOP = None
     LATE = None  # seconds the portal holds its first answer back: the late stand-in
+    # Which of Qt's platform themes the program is to run under, checked in its log: "gtk3"
+    # as on a GNOME desktop with qt6-gtk-platformtheme installed, "gnome" as without it; None
+    # leaves the choice to the program.
+    QT_THEME = None
+    ENV = {}
+
+    @property
+    def light(self):
+        """The toolkit's own light window under the test's platform theme."""
+        if self.QT_THEME == "gtk3" and (qt_version() or (0,)) >= (6, 5):
+            return GTK3_LIGHT
+        return LIGHT
+
+    def session_env(self):
+        env = dict(self.ENV)
+        if self.QT_THEME == "gtk3" and not GTK3_THEME:
+            self.skipTest("Qt's GTK 3 theme is not installed (qt6-gtk-platformtheme)")
+        if self.QT_THEME == "gnome" and GTK3_THEME:
+            # Where the GTK 3 theme is installed, Qt takes it on a desktop it counts as GTK's
+            # whatever else it is asked for: only without the desktop's name does it take its
+            # own GNOME theme, as it does on a desktop without the GTK 3 theme.
+            env.update(QT_QPA_PLATFORMTHEME="gnome", XDG_CURRENT_DESKTOP=None)
+        if self.QT_THEME:
+            env["QT_LOGGING_RULES"] = "qt.qpa.theme=true"
+        return env
+
+    def assert_theme(self, program):
+        if self.QT_THEME:
+            self.assertIn(f'Successfully created platform theme "{self.QT_THEME}"',
+                          program.stderr_text(), "the program runs under another platform theme")
 
     @classmethod
     def setUpClass(cls):
         cls.watcher = FaceWatcher()
 
     def setUp(self):
-        self.session = PortalSession(self.DESKTOP, late=self.LATE).__enter__()
+        self.session = PortalSession(self.DESKTOP, late=self.LATE,
+                                     env=self.session_env()).__enter__()
         self.addCleanup(self.session.__exit__, None, None, None)
 
     def start(self):
         program = self.session.start()
         self.session.park_pointer()
+        self.assert_theme(program)
         return program
 
     def background(self, program):
@@ -58,7 +106,8 @@ class AppearanceTest(unittest.TestCase):
     def picture(self, wid, name):
         if PICTURES:
             os.makedirs(PICTURES, exist_ok=True)
-            self.session.save_png(wid, os.path.join(PICTURES, f"{name}.png"))
+            theme = f"{self.QT_THEME}-" if self.QT_THEME == "gtk3" else ""
+            self.session.save_png(wid, os.path.join(PICTURES, f"{theme}{name}.png"))
 
     def assert_window(self, program, ground, name, ink=None):
         """The window in one style: its ground, the die exact inside a frame that shows, the
@@ -106,19 +155,20 @@ class AppearanceTest(unittest.TestCase):
 
 class GnomeTest(AppearanceTest):
     DESKTOP = "gnome"
+    QT_THEME = "gnome"
 
     def test_follows_the_style_while_running(self):
         program = self.start()
-        self.wait_background(program, LIGHT, "light at start")
-        self.assert_window(program, LIGHT, "gnome-light")
+        self.wait_background(program, self.light, "light at start")
+        self.assert_window(program, self.light, "gnome-light")
         # (name, color-scheme, high contrast, the window's ground, the ink of its lines)
         for name, scheme, high, ground, ink in (
                 ("gnome-dark", "prefer-dark", False, DARK, None),
-                ("gnome-light-again", "prefer-light", False, LIGHT, None),
+                ("gnome-light-again", "prefer-light", False, self.light, None),
                 ("gnome-high-contrast", "default", True, WHITE, BLACK),
                 ("gnome-high-contrast-dark", "prefer-dark", True, BLACK, WHITE),
                 ("gnome-dark-again", "prefer-dark", False, DARK, None),
-                ("gnome-default", "default", False, LIGHT, None)):
+                ("gnome-default", "default", False, self.light, None)):
             with self.subTest(name):
                 self.session.gnome(scheme, high)
                 self.wait_background(program, ground, name)
@@ -128,7 +178,7 @@ class GnomeTest(AppearanceTest):
     def test_question_in_every_style(self):
         program = self.start()
         for name, scheme, high, ground in (
-                ("light", "default", False, LIGHT), ("dark", "prefer-dark", False, DARK),
+                ("light", "default", False, self.light), ("dark", "prefer-dark", False, DARK),
                 ("high-contrast", "default", True, WHITE),
                 ("high-contrast-dark", "prefer-dark", True, BLACK)):
             with self.subTest(name):
@@ -153,8 +203,9 @@ class GnomeTest(AppearanceTest):
                     except Exception:
                         pass  # not yet viewable
                     time.sleep(0.005)
-                self.assertNotIn(LIGHT, seen, f"{name}: the window showed light first")
+                self.assertNotIn(self.light, seen, f"{name}: the window showed light first")
                 self.assertEqual(self.background(program), ground)
+                self.assert_theme(program)
                 program.process.terminate()
                 program.wait_exit()
 
@@ -190,6 +241,7 @@ class LatePortalTest(AppearanceTest):
     seconds, and dark (appearance.py's stand-in). The window is drawn without waiting for it,
     in the toolkit's light colours, and turns dark when the answer comes."""
     DESKTOP = "gnome"
+    QT_THEME = "gnome"
     LATE = 5.0
     # From the program's first question to its first frame: the quarter of a second it waits
     # at most, and the making of its window on a busy machine. Well under LATE, and under the
@@ -201,7 +253,7 @@ class LatePortalTest(AppearanceTest):
             colour = self.background(program)
         except Exception:
             return None  # not yet viewable
-        return colour if colour in (LIGHT, DARK) else None
+        return colour if colour in (self.light, DARK) else None
 
     def test_draws_at_once_and_takes_the_late_answer(self):
         program = self.session.launch()
@@ -215,10 +267,11 @@ class LatePortalTest(AppearanceTest):
         self.assertLess(drawn_at - asked_at, self.FIRST_FRAME_WITHIN,
                         f"the first frame came {drawn_at - asked_at:.2f} s after the first "
                         f"question: the start waited for the portal")
-        self.assertEqual(first, LIGHT, "the first frame is not the toolkit's light window")
+        self.assertEqual(first, self.light, "the first frame is not the toolkit's light window")
         self.wait_background(program, DARK, "dark once the late answer came")
         self.assertGreaterEqual(time.monotonic() - asked_at, self.LATE)
         self.assert_window(program, DARK, "late-dark")
+        self.assert_theme(program)
         self.assertTrue(program.alive())
 
 
@@ -230,6 +283,22 @@ class NoPortalTest(AppearanceTest):
         self.wait_background(program, LIGHT, "light without a portal")
         self.assert_window(program, LIGHT, "no-portal")
         self.assertEqual(self.session.portal_running(), [], "the program had the bus start a portal")
+
+
+
+# The same under Qt's GTK 3 theme, as on a GNOME desktop where qt6-gtk-platformtheme is installed.
+class GnomeGtkThemeTest(GnomeTest):
+    QT_THEME = "gtk3"
+
+
+class LatePortalGtkThemeTest(LatePortalTest):
+    QT_THEME = "gtk3"
+
+
+class NoPortalGnomeTest(NoPortalTest):
+    """No portal on a GNOME desktop, under whichever platform theme Qt has there (Qt 6.8's GTK 3
+    theme asks the portal as it is made)."""
+    ENV = {"XDG_CURRENT_DESKTOP": "GNOME"}
 
 
 if __name__ == "__main__":
