@@ -6,7 +6,8 @@ settings changed with gsettings and KDE's colour scheme changed as Plasma change
 appearance.py), read back by the window's pixels.
 
 The expected colours are the world's: Fusion's light window (239, 239, 239) as Qt draws it
-without the program's help, libadwaita's dark window (36, 36, 36), black and white for high
+without the program's help (under Qt's GTK 3 theme, from Qt 6.5 on, GTK 3's Adwaita window as
+Qt takes it), libadwaita's dark window (36, 36, 36), black and white for high
 contrast, and KDE's own colours from Debian's scheme files. The thresholds are WCAG 2.1's:
 7 : 1 for text (1.4.6), 3 : 1 for a control's outline against what is next to it (1.4.11).
 
@@ -134,6 +135,12 @@ class AppearanceTest(unittest.TestCase):
                                     f"{name}: Start's outline {outline} on {ground}")
         self.picture(program.window, name)
 
+    def close(self, program):
+        """Closes the window as its close box does: the program ends cleanly (in a sanitizer
+        build, with nothing found)."""
+        self.session.send_delete(program.window)
+        self.assertEqual(program.wait_exit(20), 0, program.stderr_text()[-3000:])
+
     def assert_question(self, program, ground, name):
         """The quit question in the window's style: its ground, its text readable; Escape
         closes it."""
@@ -173,7 +180,7 @@ class GnomeTest(AppearanceTest):
                 self.session.gnome(scheme, high)
                 self.wait_background(program, ground, name)
                 self.assert_window(program, ground, name, ink)
-        self.assertTrue(program.alive())
+        self.close(program)
 
     def test_question_in_every_style(self):
         program = self.start()
@@ -227,6 +234,7 @@ class KdeTest(AppearanceTest):
                 self.wait_background(program, ground, name)
                 self.assert_window(program, ground, name)
                 self.assert_question(program, ground, name)
+        self.close(program)
 
     def test_starts_dark(self):
         self.session.write_kde_scheme("BreezeDark")
@@ -272,7 +280,7 @@ class LatePortalTest(AppearanceTest):
         self.assertGreaterEqual(time.monotonic() - asked_at, self.LATE)
         self.assert_window(program, DARK, "late-dark")
         self.assert_theme(program)
-        self.assertTrue(program.alive())
+        self.close(program)
 
 
 class NoPortalTest(AppearanceTest):
@@ -282,6 +290,7 @@ class NoPortalTest(AppearanceTest):
         program = self.start()
         self.wait_background(program, LIGHT, "light without a portal")
         self.assert_window(program, LIGHT, "no-portal")
+        self.close(program)
         self.assertEqual(self.session.portal_running(), [], "the program had the bus start a portal")
 
 
