@@ -18,12 +18,13 @@ back for a while, as a portal whose main loop is busy does, then answers every q
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
 
 import pngimage
-from x11harness import XSession, read_startup_line, wait_until
+from x11harness import XSession, read_startup_line, stop_process, wait_until
 
 PORTAL = "/usr/libexec/xdg-desktop-portal"
 SCHEMES = "/usr/share/color-schemes"
@@ -110,6 +111,43 @@ class PortalSession(XSession):
         self.processes.append(portal)
         os.close(write_fd)
         read_startup_line(read_fd, portal, "the late portal")
+
+    def watch_reads(self):
+        """Starts recording every Settings.Read on the bus and its answer (dbus-monitor); hand
+        what it returns to read_delays."""
+        path = os.path.join(self.tmp, f"reads-{len(self.processes)}.txt")
+        with open(path, "w") as out:
+            monitor = subprocess.Popen(
+                ["dbus-monitor", "--session",
+                 f"type='method_call',interface='{SETTINGS}',member='Read'",
+                 "type='method_return'", "type='error'"],
+                env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL,
+                start_new_session=True)
+        self.processes.append(monitor)
+
+        def monitoring():
+            with open(path) as f:
+                return "member=NameLost" in f.read()  # it has become a monitor
+        wait_until(monitoring, 10, what="dbus-monitor")
+        return monitor, path
+
+    @staticmethod
+    def read_delays(watch):
+        """How long each Read recorded took to be answered, in seconds, in the order asked;
+        None for one not answered."""
+        monitor, path = watch
+        stop_process(monitor)
+        asked, answered = {}, {}
+        call = re.compile(r"^method call time=([\d.]+) sender=(\S+) -> .* serial=(\d+) .*member=Read$")
+        reply = re.compile(r"^(?:method return|error) time=([\d.]+) .*-> destination=(\S+) .*reply_serial=(\d+)")
+        with open(path) as f:
+            for line in f:
+                if found := call.match(line):
+                    asked[(found[2], found[3])] = float(found[1])
+                elif found := reply.match(line):
+                    answered[(found[2], found[3])] = float(found[1])
+        return [answered[key] - when if key in answered else None
+                for key, when in sorted(asked.items(), key=lambda item: item[1])]
 
     def late_portal_asked(self):
         """When (time.monotonic) the late stand-in got its first question, or None."""

@@ -32,6 +32,8 @@ GTK3_LIGHT = (250, 249, 248)
 DARK = (36, 36, 36)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
+# How long the program's start waits for the portal's answers at most (README).
+STARTUP_WAIT = 0.25
 TEXT_CONTRAST = 7.0
 OUTLINE_CONTRAST = 3.0
 PICTURES = os.environ.get("RUVELKA_LOOK_PICTURES")
@@ -198,6 +200,7 @@ class GnomeTest(AppearanceTest):
                                            ("high-contrast", "default", True, WHITE)):
             with self.subTest(name):
                 self.session.gnome(scheme, high)
+                reads = self.session.watch_reads()
                 program = self.session.launch()
                 wid = wait_until(lambda: self.session.find_window("Ruvelka", program.pid), 10,
                                  what="the window")
@@ -210,7 +213,16 @@ class GnomeTest(AppearanceTest):
                     except Exception:
                         pass  # not yet viewable
                     time.sleep(0.005)
-                self.assertNotIn(self.light, seen, f"{name}: the window showed light first")
+                # The program's questions at start, and how long the portal took over them: on
+                # a busy machine it may take longer than the quarter of a second the start
+                # waits, and the toolkit's light window is then the promised first frame.
+                delays = self.session.read_delays(reads)
+                self.assertTrue(delays, "the program asked the portal nothing")
+                if self.light in seen:
+                    slowest = max(d if d is not None else float("inf") for d in delays)
+                    self.assertGreater(slowest, STARTUP_WAIT,
+                                       f"{name}: the window showed light first, though the portal "
+                                       f"answered within {slowest:.3f} s")
                 self.assertEqual(self.background(program), ground)
                 self.assert_theme(program)
                 program.process.terminate()
