@@ -316,9 +316,9 @@ void apply(QApplication &, const Wish &wish)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 namespace {
 
-    // Whether a portal has its name on the session bus now, as the bus says (a few hundred
-    // microseconds), on a connection of its own: the shared one is for after the application
-    // is made.
+    // Whether a portal has its name on the session bus now, as the bus says (about a
+    // millisecond), on a connection of its own: the shared one is for after the application is
+    // made.
     bool portalRuns()
     {
         const QString connection = QStringLiteral("ruvelka-portal-check");
