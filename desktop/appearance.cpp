@@ -108,10 +108,10 @@ namespace {
             this->bus.connect(PortalService, PortalPath, PortalInterface,
                 QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QString, QString, QDBusVariant)));
-            if (kdeTheme)
+            if (kdeTheme) {
                 this->bus.connect(QString(), KdeNotifyPath, KdeNotifyInterface,
                     QStringLiteral("notifyChange"), this, SLOT(kdeNotified(int, int)));
-            if (!kdeTheme) {
+            } else {
                 askAtStart();
                 // The answers are taken when the first window is about to be drawn: the
                 // portal answers while the window is made, shown and mapped.
@@ -344,8 +344,8 @@ namespace {
         static const QByteArrayList gtkDesktops
             = { "GNOME", "X-CINNAMON", "UNITY", "MATE", "XFCE", "LXDE" };
         const QByteArrayList desktops = qgetenv("XDG_CURRENT_DESKTOP").toUpper().split(':');
-        return std::ranges::any_of(desktops,
-            [](const QByteArray &desktop) { return gtkDesktops.contains(desktop); });
+        return std::ranges::any_of(
+            desktops, [](const QByteArray &desktop) { return gtkDesktops.contains(desktop); });
     }
 
 } // namespace

@@ -8,8 +8,8 @@ class QApplication;
 // The desktop's light or dark style and its contrast, followed while the program runs.
 namespace Appearance {
 
-// Keeps the toolkit from asking the desktop portal anything itself, so that no portal is
-// started for the program where none runs: call it before the application is made.
+// Keeps the toolkit from having the bus start a desktop portal for it where none runs (one
+// that runs it may still ask): call it before the application is made.
 void keepToolkitFromStartingPortal();
 
 // Asks the desktop for its appearance, before the first window is made, puts it on before

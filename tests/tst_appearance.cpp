@@ -224,32 +224,32 @@ void TestAppearance::focusOutline_data()
 
 namespace {
 
-    // How many pixels deep a button's outline is in the ink, at the middle of each side: 0
-    // where a side has none.
-    QList<int> outlineDepths(const QImage &button, QRgb ink)
+// How many pixels deep a button's outline is in the ink, at the middle of each side: 0
+// where a side has none.
+QList<int> outlineDepths(const QImage &button, QRgb ink)
+{
+    const int w = button.width();
+    const int h = button.height();
+    const struct
     {
-        const int w = button.width();
-        const int h = button.height();
-        const struct
-        {
-            QPoint from;
-            QPoint inward;
-        } sides[] = {
-            { { w / 2, 0 }, { 0, 1 } },
-            { { w / 2, h - 1 }, { 0, -1 } },
-            { { 0, h / 2 }, { 1, 0 } },
-            { { w - 1, h / 2 }, { -1, 0 } },
-        };
-        QList<int> depths;
-        for (const auto &side : sides) {
-            int depth = 0;
-            for (QPoint at = side.from; button.rect().contains(at) && button.pixel(at) == ink;
-                at += side.inward)
-                ++depth;
-            depths << depth;
-        }
-        return depths;
+        QPoint from;
+        QPoint inward;
+    } sides[] = {
+        { { w / 2, 0 }, { 0, 1 } },
+        { { w / 2, h - 1 }, { 0, -1 } },
+        { { 0, h / 2 }, { 1, 0 } },
+        { { w - 1, h / 2 }, { -1, 0 } },
+    };
+    QList<int> depths;
+    for (const auto &side : sides) {
+        int depth = 0;
+        for (QPoint at = side.from; button.rect().contains(at) && button.pixel(at) == ink;
+             at += side.inward)
+            ++depth;
+        depths << depth;
     }
+    return depths;
+}
 
 } // namespace
 
