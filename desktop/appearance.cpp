@@ -311,6 +311,9 @@ void apply(QApplication &, const Wish &wish)
         QApplication::setPalette(*palette);
         state.palette = true;
     }
+    // Qt hands a new application palette on to its windows by posted events: a window about to
+    // be drawn, as at start-up, would take them only after its first frame. Now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

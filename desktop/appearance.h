@@ -24,8 +24,9 @@ struct Wish
     bool highContrast = false;
 };
 
-// Puts on the palette and style for a wish where the toolkit's own are not the desktop's; an
-// empty wish gives the toolkit's own back. For the program's start-up and its tests.
+// Puts on the palette and style for a wish where the toolkit's own are not the desktop's, on
+// every window at once (the next frame is in them); an empty wish gives the toolkit's own
+// back. For the program's start-up and its tests.
 void apply(QApplication &app, const Wish &wish);
 
 } // namespace Appearance

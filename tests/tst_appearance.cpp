@@ -69,6 +69,8 @@ private slots:
     void question();
     void focusOutline_data();
     void focusOutline();
+    void drawnAtOnce_data();
+    void drawnAtOnce();
     void kdeColours();
     void toolkitsOwnAgain();
     void lightWhereToolkitIsDark();
@@ -287,6 +289,24 @@ void TestAppearance::focusOutline()
         }
     }
     QVERIFY2(focused >= 2, "Tab did not bring the focus to the buttons");
+}
+
+void TestAppearance::drawnAtOnce_data()
+{
+    addStyles();
+}
+
+void TestAppearance::drawnAtOnce()
+{
+    // A window already shown, as at start-up when the desktop's answer is taken just before
+    // the first frame: the very next frame is in the style, with no event handled in between.
+    QFETCH(int, scheme);
+    QFETCH(bool, highContrast);
+    QFETCH(QRgb, window);
+    form = showWindow(int(Scheme::NoPreference), false);
+    QVERIFY(form);
+    Appearance::apply(*qApp, { Scheme(scheme), highContrast });
+    QCOMPARE(shot(form.get()).pixel(20, 95), window);
 }
 
 void TestAppearance::kdeColours()
