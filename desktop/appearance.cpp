@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -18,6 +19,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace Appearance {
 
@@ -34,6 +37,10 @@ namespace {
         QStringLiteral("Colors:View"), QStringLiteral("Colors:Button"),
         QStringLiteral("Colors:Selection"), QStringLiteral("Colors:Tooltip") };
     const QString KdeGroupPrefix = QStringLiteral("org.kde.kdeglobals.");
+    // KDE's own signal for a changed palette, font, style …, to every KDE program.
+    const QString KdeNotifyPath = QStringLiteral("/KGlobalSettings");
+    const QString KdeNotifyInterface = QStringLiteral("org.kde.KGlobalSettings");
+    constexpr int KdePaletteChanged = 0;
 
     // How long the start-up waits for a portal that is there but slow; its answer still
     // counts when it comes later.
@@ -101,7 +108,10 @@ namespace {
             this->bus.connect(PortalService, PortalPath, PortalInterface,
                 QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QString, QString, QDBusVariant)));
-            if (!kdeTheme) {
+            if (kdeTheme) {
+                this->bus.connect(QString(), KdeNotifyPath, KdeNotifyInterface,
+                    QStringLiteral("notifyChange"), this, SLOT(kdeNotified(int, int)));
+            } else {
                 askAtStart();
                 // The answers are taken when the first window is about to be drawn: the
                 // portal answers while the window is made, shown and mapped.
@@ -132,6 +142,17 @@ namespace {
             }
             if (take(group, key, value.variant()))
                 apply(app, wish);
+        }
+
+        // What Plasma's settings send every KDE program when the colour scheme has changed
+        // (type 0), after writing kdeglobals. KDE's portal reads kdeglobals again for it, before
+        // it reads the program's question that follows. Plasma 6's portal tells a scheme's name
+        // only where kdeglobals has it, and Breeze Light's it leaves out: this signal is then
+        // all there is to hear of the change.
+        void kdeNotified(int type, int)
+        {
+            if (type == KdePaletteChanged)
+                queueKdeColours();
         }
 
     private:
@@ -290,6 +311,69 @@ void apply(QApplication &, const Wish &wish)
         QApplication::setPalette(*palette);
         state.palette = true;
     }
+    // Qt hands a new application palette on to its windows by posted events: a window about to
+    // be drawn, as at start-up, would take them only after its first frame. Now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+namespace {
+
+    // Whether a portal has its name on the session bus now, as the bus says (about a
+    // millisecond), on a connection of its own: the shared one is for after the application is
+    // made.
+    bool portalRuns()
+    {
+        const QString connection = QStringLiteral("ruvelka-portal-check");
+        bool runs = false;
+        {
+            const QDBusConnection bus
+                = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection);
+            if (bus.isConnected())
+                runs = bus.interface()->isServiceRegistered(PortalService).value();
+        }
+        QDBusConnection::disconnectFromBus(connection);
+        return runs;
+    }
+
+    // Whether Qt is to take its GTK 3 theme (Debian's qt6-gtk-platformtheme): asked for by
+    // name, or on a desktop that Qt counts as built on GTK, as Qt tells them by
+    // XDG_CURRENT_DESKTOP.
+    bool toolkitTakesGtkTheme()
+    {
+        const QByteArray asked = qgetenv("QT_QPA_PLATFORMTHEME");
+        if (!asked.isEmpty())
+            return asked == "gtk3";
+        static const QByteArrayList gtkDesktops
+            = { "GNOME", "X-CINNAMON", "UNITY", "MATE", "XFCE", "LXDE" };
+        const QByteArrayList desktops = qgetenv("XDG_CURRENT_DESKTOP").toUpper().split(':');
+        return std::ranges::any_of(
+            desktops, [](const QByteArray &desktop) { return gtkDesktops.contains(desktop); });
+    }
+
+} // namespace
+#endif
+
+void keepToolkitFromStartingPortal()
+{
+    // What of Qt asks the portal at start-up without telling the bus not to start it, by
+    // version. From 6.5 on, its desktop services ask which version of the portal's screenshot
+    // interface there is (to pick a colour off the screen): the program picks none, and the
+    // variable leaves that out, and nothing else the program uses. Qt 6.4 asks nothing and
+    // knows no such variable.
+    qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8's GTK 3 theme reads the portal's colour scheme as it is made, with nothing to
+    // turn that off: where no portal runs, Qt's own GNOME theme instead, the one it takes
+    // where the GTK 3 theme is not installed, which asks nothing. Qt tries every theme plugin
+    // it has a name for before its own themes, so the desktop's name, which gives it the GTK 3
+    // theme's, is kept from it too (Qt alone reads it in this process; it opens no address
+    // with it). Qt 6.4's GTK 3 theme asks nothing.
+    if (toolkitTakesGtkTheme() && !portalRuns()) {
+        qputenv("QT_QPA_PLATFORMTHEME", "gnome");
+        qunsetenv("XDG_CURRENT_DESKTOP");
+    }
+#endif
 }
 
 void follow(QApplication &app)

@@ -8,6 +8,10 @@ class QApplication;
 // The desktop's light or dark style and its contrast, followed while the program runs.
 namespace Appearance {
 
+// Keeps the toolkit from having the bus start a desktop portal for it where none runs (one
+// that runs it may still ask): call it before the application is made.
+void keepToolkitFromStartingPortal();
+
 // Asks the desktop for its appearance, before the first window is made, puts it on before
 // that window is first drawn, and follows it.
 void follow(QApplication &app);
@@ -20,8 +24,9 @@ struct Wish
     bool highContrast = false;
 };
 
-// Puts on the palette and style for a wish where the toolkit's own are not the desktop's; an
-// empty wish gives the toolkit's own back. For the program's start-up and its tests.
+// Puts on the palette and style for a wish where the toolkit's own are not the desktop's, on
+// every window at once (the next frame is in them); an empty wish gives the toolkit's own
+// back. For the program's start-up and its tests.
 void apply(QApplication &app, const Wish &wish);
 
 } // namespace Appearance

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -66,6 +67,10 @@ private slots:
     void die();
     void question_data();
     void question();
+    void focusOutline_data();
+    void focusOutline();
+    void drawnAtOnce_data();
+    void drawnAtOnce();
     void kdeColours();
     void toolkitsOwnAgain();
     void lightWhereToolkitIsDark();
@@ -210,6 +215,98 @@ void TestAppearance::question()
     const QRgb text
         = strongest(picture, QRect(0, 0, picture.width(), picture.height() / 2), window);
     QVERIFY2(::contrast(text, window) >= TextContrast, qPrintable(QColor(text).name()));
+}
+
+void TestAppearance::focusOutline_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("high contrast") << false;
+    QTest::newRow("high contrast, dark") << true;
+}
+
+namespace {
+
+// How many pixels deep a button's outline is in the ink, at the middle of each side: 0
+// where a side has none.
+QList<int> outlineDepths(const QImage &button, QRgb ink)
+{
+    const int w = button.width();
+    const int h = button.height();
+    const struct
+    {
+        QPoint from;
+        QPoint inward;
+    } sides[] = {
+        { { w / 2, 0 }, { 0, 1 } },
+        { { w / 2, h - 1 }, { 0, -1 } },
+        { { 0, h / 2 }, { 1, 0 } },
+        { { w - 1, h / 2 }, { -1, 0 } },
+    };
+    QList<int> depths;
+    for (const auto &side : sides) {
+        int depth = 0;
+        for (QPoint at = side.from; button.rect().contains(at) && button.pixel(at) == ink;
+             at += side.inward)
+            ++depth;
+        depths << depth;
+    }
+    return depths;
+}
+
+} // namespace
+
+void TestAppearance::focusOutline()
+{
+    // In high contrast every button is drawn inside a one-pixel outline in the ink, and the
+    // one with the keyboard's focus inside one of two pixels.
+    QFETCH(bool, dark);
+    form = showWindow(int(dark ? Scheme::Dark : Scheme::NoPreference), true);
+    QVERIFY(form);
+    parts = std::make_unique<WindowParts>(*form);
+    const QRgb ink = dark ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    const QList<QPushButton *> buttons { parts->start, parts->stop, parts->quit };
+    // The focus moved with the keyboard, as the outline is for, on to a button: each of them
+    // in turn.
+    int focused = 0;
+    for (int step = 0; step < 8 && focused < buttons.size(); ++step) {
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const auto button = std::ranges::find_if(buttons, &QWidget::hasFocus);
+        if (button == buttons.end())
+            continue;
+        ++focused;
+        for (QPushButton *other : buttons) {
+            const QList<int> depths = outlineDepths(shot(other), ink);
+            const int expected = other == *button ? 2 : 1;
+            QStringList seen;
+            for (const int depth : depths)
+                seen << QString::number(depth);
+            QVERIFY2(depths == QList<int>(4, expected),
+                qPrintable(QStringLiteral("%1, the focus on %2: outline %3 px deep (top, bottom, "
+                                          "left, right), not %4")
+                               .arg(other->text(), (*button)->text(), seen.join(u", "))
+                               .arg(expected)));
+        }
+    }
+    QVERIFY2(focused >= 2, "Tab did not bring the focus to the buttons");
+}
+
+void TestAppearance::drawnAtOnce_data()
+{
+    addStyles();
+}
+
+void TestAppearance::drawnAtOnce()
+{
+    // A window already shown, as at start-up when the desktop's answer is taken just before
+    // the first frame: the very next frame is in the style, with no event handled in between.
+    QFETCH(int, scheme);
+    QFETCH(bool, highContrast);
+    QFETCH(QRgb, window);
+    form = showWindow(int(Scheme::NoPreference), false);
+    QVERIFY(form);
+    Appearance::apply(*qApp, { Scheme(scheme), highContrast });
+    QCOMPARE(shot(form.get()).pixel(20, 95), window);
 }
 
 void TestAppearance::kdeColours()

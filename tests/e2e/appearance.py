@@ -11,13 +11,20 @@ $XDG_CONFIG_HOME/kdeglobals, its name as General/ColorScheme except for the defa
 Breeze Light, whose name the settings leave out, and then the signal they send,
 org.kde.KGlobalSettings.notifyChange(0 = palette changed, 0) on /KGlobalSettings. The portal's
 KDE backend listens for that one.
+
+A portal that is running but late is a stand-in of this file's own (run as a program, see
+serve_late_portal): it owns the portal's name on the session bus and holds its first answer
+back for a while, as a portal whose main loop is busy does, then answers every question.
 """
 
 import os
+import re
 import subprocess
+import sys
+import time
 
 import pngimage
-from x11harness import XSession, wait_until
+from x11harness import XSession, read_startup_line, stop_process, wait_until
 
 PORTAL = "/usr/libexec/xdg-desktop-portal"
 SCHEMES = "/usr/share/color-schemes"
@@ -44,12 +51,24 @@ def rgb_at(data, width, x, y):
     return tuple(data[i:i + 3])
 
 
-class PortalSession(XSession):
-    """desktop is "gnome", "kde", or None for a session bus with no portal on it."""
+PORTAL_NAME = "org.freedesktop.portal.Desktop"
+PORTAL_PATH = "/org/freedesktop/portal/desktop"
+SETTINGS = "org.freedesktop.portal.Settings"
+# What the late stand-in answers: dark, no high contrast; anything else it does not know.
+LATE_ANSWERS = {("org.freedesktop.appearance", "color-scheme"): ("u", 1),
+                ("org.freedesktop.appearance", "contrast"): ("u", 0),
+                ("org.gnome.desktop.a11y.interface", "high-contrast"): ("b", False)}
 
-    def __init__(self, desktop, wm=True):
+
+class PortalSession(XSession):
+    """desktop is "gnome", "kde", or None for a session bus with no portal on it. late, in
+    seconds, puts the late stand-in on the bus instead of the real portal, under GNOME."""
+
+    def __init__(self, desktop, wm=True, late=None, env=None):
         super().__init__(wm=wm)
         self.desktop = desktop
+        self.late = late
+        self.extra_env = env or {}
 
     def _start(self):
         super()._start()  # Xvfb and metacity
@@ -61,8 +80,16 @@ class PortalSession(XSession):
         elif self.desktop == "kde":
             self.env.update(XDG_CURRENT_DESKTOP="KDE", KDE_SESSION_VERSION="5")
             self.write_kde_scheme("BreezeLight")
+        for name, value in self.extra_env.items():  # None leaves a variable out
+            if value is None:
+                self.env.pop(name, None)
+            else:
+                self.env[name] = value
         # After the environment is complete: what the bus starts for the session inherits it.
         self.start_session_bus()
+        if self.late is not None:
+            self._start_late_portal()
+            return
         if self.desktop is None:
             return
         self.portal_log = os.path.join(self.tmp, "portal.log")
@@ -72,6 +99,63 @@ class PortalSession(XSession):
                 stderr=subprocess.STDOUT, start_new_session=True))
         wait_until(lambda: self.read("org.freedesktop.appearance", "color-scheme") is not None, 30,
                    interval=0.2, what="the portal to answer")
+
+    def _start_late_portal(self):
+        self.late_stamp = os.path.join(self.tmp, "asked")
+        read_fd, write_fd = os.pipe()
+        portal = subprocess.Popen(
+            [sys.executable, os.path.abspath(__file__), "late-portal", str(self.late),
+             self.late_stamp, str(write_fd)],
+            env=self.env, pass_fds=[write_fd], stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, start_new_session=True)
+        self.processes.append(portal)
+        os.close(write_fd)
+        read_startup_line(read_fd, portal, "the late portal")
+
+    def watch_reads(self):
+        """Starts recording every Settings.Read on the bus and its answer (dbus-monitor); hand
+        what it returns to read_delays."""
+        path = os.path.join(self.tmp, f"reads-{len(self.processes)}.txt")
+        with open(path, "w") as out:
+            monitor = subprocess.Popen(
+                ["dbus-monitor", "--session",
+                 f"type='method_call',interface='{SETTINGS}',member='Read'",
+                 "type='method_return'", "type='error'"],
+                env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL,
+                start_new_session=True)
+        self.processes.append(monitor)
+
+        def monitoring():
+            with open(path) as f:
+                return "member=NameLost" in f.read()  # it has become a monitor
+        wait_until(monitoring, 10, what="dbus-monitor")
+        return monitor, path
+
+    @staticmethod
+    def read_delays(watch):
+        """How long each Read recorded took to be answered, in seconds, in the order asked;
+        None for one not answered."""
+        monitor, path = watch
+        stop_process(monitor)
+        asked, answered = {}, {}
+        call = re.compile(r"^method call time=([\d.]+) sender=(\S+) -> .* serial=(\d+) .*member=Read$")
+        reply = re.compile(r"^(?:method return|error) time=([\d.]+) .*-> destination=(\S+) .*reply_serial=(\d+)")
+        with open(path) as f:
+            for line in f:
+                if found := call.match(line):
+                    asked[(found[2], found[3])] = float(found[1])
+                elif found := reply.match(line):
+                    answered[(found[2], found[3])] = float(found[1])
+        return [answered[key] - when if key in answered else None
+                for key, when in sorted(asked.items(), key=lambda item: item[1])]
+
+    def late_portal_asked(self):
+        """When (time.monotonic) the late stand-in got its first question, or None."""
+        try:
+            with open(self.late_stamp) as f:
+                return float(f.read())
+        except (OSError, ValueError):
+            return None
 
     # -- the portal and the desktops' settings ----------------------------------------------
 
@@ -141,3 +225,45 @@ class PortalSession(XSession):
         data, width, height = self.client(wid)
         pngimage.write(path, [[tuple(data[i:i + 3]) for i in range(y * width * 3, (y + 1) * width * 3, 3)]
                               for y in range(height)])
+
+
+def serve_late_portal(late, stamp, ready_fd):
+    """The portal's Settings.Read on the session bus, its first answer held back for late
+    seconds as by a busy main loop: the questions that come meanwhile wait with it. Writes the
+    time.monotonic() of the first question to stamp (the clock is the machine's, the same in
+    every process), and a line to ready_fd once it owns the portal's name."""
+    import dbus
+    import dbus.service
+    from dbus.mainloop.glib import DBusGMainLoop
+    from gi.repository import GLib
+
+    DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    kinds = {"u": dbus.UInt32, "b": dbus.Boolean}
+
+    class Settings(dbus.service.Object):
+        held = False
+
+        @dbus.service.method(SETTINGS, in_signature="ss", out_signature="v")
+        def Read(self, group, key):
+            if not self.held:
+                self.held = True
+                with open(stamp, "w") as f:
+                    f.write(repr(time.monotonic()))
+                time.sleep(late)
+            if (group, key) not in LATE_ANSWERS:
+                raise dbus.exceptions.DBusException(
+                    "Requested setting not found", name="org.freedesktop.portal.Error.NotFound")
+            kind, value = LATE_ANSWERS[(group, key)]
+            # In two variants, as the real portal answers.
+            return kinds[kind](value, variant_level=2)
+
+    name = dbus.service.BusName(PORTAL_NAME, bus, do_not_queue=True)
+    settings = Settings(bus, PORTAL_PATH)
+    os.write(ready_fd, b"ready\n")
+    os.close(ready_fd)
+    GLib.MainLoop().run()
+
+
+if __name__ == "__main__" and len(sys.argv) == 5 and sys.argv[1] == "late-portal":
+    serve_late_portal(float(sys.argv[2]), sys.argv[3], int(sys.argv[4]))
