@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
     char *qtArgv[] = { argc > 0 && argv[0] ? argv[0] : fallbackName, platformOption,
         const_cast<char *>(Platform::preferred()), nullptr };
     int qtArgc = 3;
+    Appearance::keepToolkitFromStartingPortal(); // before the toolkit starts
     const auto app = openDisplay([&] { return new QApplication(qtArgc, qtArgv); });
     QApplication::setApplicationName(QStringLiteral("ruvelka"));
     QApplication::setApplicationVersion(QStringLiteral(RUVELKA_VERSION));

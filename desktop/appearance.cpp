@@ -336,14 +336,13 @@ namespace {
         return runs;
     }
 
-    // Whether Qt is to take its GTK 3 theme (Debian's qt6-gtk-platformtheme): asked for by
-    // name, or on a desktop that Qt counts as built on GTK, as Qt tells them by
-    // XDG_CURRENT_DESKTOP.
+    // Whether Qt is to take its GTK 3 theme (Debian's qt6-gtk-platformtheme) by the desktop's
+    // name alone: on a desktop that Qt counts as built on GTK, as Qt tells them by
+    // XDG_CURRENT_DESKTOP, with no theme asked for by name (a theme the user names stands).
     bool toolkitTakesGtkTheme()
     {
-        const QByteArray asked = qgetenv("QT_QPA_PLATFORMTHEME");
-        if (!asked.isEmpty())
-            return asked == "gtk3";
+        if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
+            return false;
         static const QByteArrayList gtkDesktops
             = { "GNOME", "X-CINNAMON", "UNITY", "MATE", "XFCE", "LXDE" };
         const QByteArrayList desktops = qgetenv("XDG_CURRENT_DESKTOP").toUpper().split(':');
@@ -368,7 +367,8 @@ void keepToolkitFromStartingPortal()
     // where the GTK 3 theme is not installed, which asks nothing. Qt tries every theme plugin
     // it has a name for before its own themes, so the desktop's name, which gives it the GTK 3
     // theme's, is kept from it too (Qt alone reads it in this process; it opens no address
-    // with it). Qt 6.4's GTK 3 theme asks nothing.
+    // with it). A theme the user asks for by name is left to do as it does. Qt 6.4's GTK 3
+    // theme asks nothing.
     if (toolkitTakesGtkTheme() && !portalRuns()) {
         qputenv("QT_QPA_PLATFORMTHEME", "gnome");
         qunsetenv("XDG_CURRENT_DESKTOP");
