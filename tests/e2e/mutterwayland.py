@@ -211,22 +211,37 @@ def region(shot, x, y, width, height):
                     for row in range(height))
 
 
-def colour_box(shot, colour, within=None):
-    """The smallest (left, top, right, bottom) box, right and bottom included, of the pixels
-    of exactly that colour (within a box of the same kind); None where there are none."""
+def colour_box(shot, colour):
+    """The smallest (left, top, right, bottom) box, right and bottom included, of the largest
+    patch of pixels of exactly that colour (touching side or corner); None where there are
+    none. The largest: a title bar may show the window's icon, in the die's colours."""
     width, height, rgb = shot
-    x0, y0, x1, y1 = within or (0, 0, width - 1, height - 1)
-    found = None
-    for y in range(y0, y1 + 1):
-        row = rgb[3 * (y * width + x0):3 * (y * width + x1 + 1)]
-        first = next((i for i in range(0, len(row), 3) if row[i:i + 3] == colour), None)
-        if first is None:
-            continue
-        last = max(i for i in range(0, len(row), 3) if row[i:i + 3] == colour)
-        left, right = x0 + first // 3, x0 + last // 3
-        found = (left, y, right, y) if found is None else (
-            min(found[0], left), found[1], max(found[2], right), y)
-    return found
+    pixels = set()
+    for y in range(height):
+        row = rgb[3 * y * width:3 * (y + 1) * width]
+        i = row.find(colour)
+        while i >= 0:
+            if i % 3 == 0:
+                pixels.add((i // 3, y))
+            i = row.find(colour, i + 1)
+    best = None
+    while pixels:
+        start = pixels.pop()
+        patch, todo = [start], [start]
+        while todo:
+            x, y = todo.pop()
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    if (x + dx, y + dy) in pixels:
+                        pixels.remove((x + dx, y + dy))
+                        patch.append((x + dx, y + dy))
+                        todo.append((x + dx, y + dy))
+        if best is None or len(patch) > len(best):
+            best = patch
+    if best is None:
+        return None
+    xs, ys = [x for x, _ in best], [y for _, y in best]
+    return min(xs), min(ys), max(xs), max(ys)
 
 
 def window_box(shot, row, column):

@@ -135,7 +135,8 @@ class GnomeScaledChecks:
 
     def face(self, shot, what):
         face, wrong = self.reader.read(shot)
-        self.assertNotEqual(face, 0, f"{what}: {wrong}")
+        if not face:
+            self.fail(f"{what}: {wrong}")
         return face
 
     # -- the route ------------------------------------------------------------------------------
