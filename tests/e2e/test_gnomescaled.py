@@ -146,9 +146,11 @@ class GnomeScaledChecks:
         self.assertIsNone(self.session.find_window(TITLE, self.program.pid),
                           "the window is on XWayland's X server")
         wire = self.program.stderr_text()
-        self.assertRegex(wire, r'xdg_toplevel#\d+\.set_title\("Ruvelka"\)')
-        # Drawn at mutter's scale: 120ths of a pixel.
-        self.assertIn(f"preferred_scale({round(self.SCALE * 120)})", wire)
+        self.assertTrue(re.search(r'xdg_toplevel#\d+\.set_title\("Ruvelka"\)', wire),
+                        "no xdg-shell window of that title")
+        # Told mutter's scale, in 120ths, as a window that draws at it.
+        told = f"preferred_scale({round(self.SCALE * 120)})"
+        self.assertTrue(told in wire, f"the window was never told {told}")
 
     # -- the die on the screen ------------------------------------------------------------------
 
@@ -237,10 +239,12 @@ class GnomeScaledChecks:
         parent = re.search(r"xdg_toplevel#(\d+)\.set_title\(\"Ruvelka\"\)", wire)
         child = re.search(r"xdg_toplevel#(\d+)\.set_title\(\"Konec\"\)", wire)
         self.assertTrue(parent and child, "no title told for the window or the question")
-        self.assertIn(f"xdg_toplevel#{child[1]}.set_parent(xdg_toplevel#{parent[1]})", wire)
-        self.assertRegex(wire, rf"get_xdg_dialog\(new id xdg_dialog_v1#(\d+), "
-                               rf"xdg_toplevel#{child[1]}\)")
-        self.assertIn(".set_modal()", wire)
+        self.assertTrue(f"xdg_toplevel#{child[1]}.set_parent(xdg_toplevel#{parent[1]})" in wire,
+                        "the question is not the window's child")
+        dialog_id = re.search(rf"get_xdg_dialog\(new id xdg_dialog_v1#(\d+), "
+                              rf"xdg_toplevel#{child[1]}\)", wire)
+        self.assertTrue(dialog_id and f"xdg_dialog_v1#{dialog_id[1]}.set_modal()" in wire,
+                        "the question is not modal")
         # Yes ends the program with 0.
         self.press(program, "Yes", dialog)
         self.assertEqual(program.wait_exit(10), 0)
