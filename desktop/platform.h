@@ -7,9 +7,7 @@
 namespace Platform {
 
 // The list for Qt's -platform option, for the desktop the program runs on. Asks the Wayland
-// compositor, if any, what it offers, and where the window goes through Wayland on GNOME,
-// asks Qt for GNOME's title bar (QT_WAYLAND_DECORATION, unless set): call it once, before
-// the application is made.
+// compositor, if any, what it offers: call it once, before the application is made.
 const char *preferred();
 
 } // namespace Platform

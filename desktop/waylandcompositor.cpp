@@ -18,17 +18,14 @@ namespace {
 
     struct Probe
     {
-        Offers offers;
+        bool decorationManager = false;
         bool answered = false;
     };
 
     void global(void *data, wl_registry *, uint32_t, const char *interface, uint32_t)
     {
-        Offers &offers = static_cast<Probe *>(data)->offers;
         if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-            offers.windowFrames = true;
-        else if (std::strcmp(interface, "gtk_shell1") == 0)
-            offers.gnomeShell = true;
+            static_cast<Probe *>(data)->decorationManager = true;
     }
 
     void globalRemove(void *, wl_registry *, uint32_t) { }
@@ -83,22 +80,22 @@ namespace {
 
 } // namespace
 
-Offers offers()
+bool drawsWindowFrames()
 {
     // No Wayland desktop named: libwayland would try its default socket, which may belong to
     // another session of the user's than the one the program is started in.
     if (!std::getenv("WAYLAND_DISPLAY"))
-        return {};
+        return false;
     // libwayland would take this connection for itself and close it with the probe.
     if (std::getenv("WAYLAND_SOCKET"))
-        return {};
+        return false;
 
     wl_log_set_handler_client(log);
     quiet = true;
     wl_display *display = wl_display_connect(nullptr);
     quiet = false;
     if (!display)
-        return {};
+        return false;
 
     Probe probe;
     wl_registry *registry = wl_display_get_registry(display);
@@ -109,7 +106,7 @@ Offers offers()
     wl_callback_destroy(sync);
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
-    return probe.answered ? probe.offers : Offers {};
+    return probe.answered && probe.decorationManager;
 }
 
 } // namespace WaylandCompositor
