@@ -93,14 +93,19 @@ namespace {
 
 void centreIn(QWidget *window, const QRect &area)
 {
-    const QSize size = window->size();
-    const QPoint corner(area.x() + (area.width() - size.width()) / 2,
-        area.y() + (area.height() - size.height()) / 2);
+    const auto middle = [&area](const QSize &size) {
+        return QPoint(area.x() + (area.width() - size.width()) / 2,
+            area.y() + (area.height() - size.height()) / 2);
+    };
     xcb_connection_t *c = display().first;
     if (!c) {
-        window->move(corner);
+        // Elsewhere a frame, if the platform gives one, is known once the window is made; then
+        // move() places the frame's corner.
+        window->winId();
+        window->move(middle(window->frameGeometry().size()));
         return;
     }
+    const QPoint corner = middle(window->size());
 
     // The window's own area goes in the middle, and the manager, asked for the middle, puts the
     // frame's middle on the area's. A window not made yet is made there: weston takes no
