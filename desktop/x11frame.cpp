@@ -3,9 +3,10 @@
 
 #include "x11frame.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QMetaObject>
 #include <QRect>
+#include <QThread>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -69,25 +70,36 @@ namespace {
     constexpr uint32_t SizeHintsProgramPosition = 1u << 2;
     constexpr uint32_t SizeHintsHasGravity = 1u << 9;
 
-    // Has the size hints Qt wrote for the window ask for the place of the window's middle. An
-    // error (the window gone meanwhile) is taken here, not reported by Qt.
-    void askForTheMiddle(xcb_connection_t *c, xcb_window_t id)
+    // Has the size hints Qt wrote for the window ask for the place of the window's middle.
+    bool askForTheMiddle(xcb_connection_t *c, xcb_window_t id)
     {
         const auto hints
             = property(c, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, SizeHintsLength);
         if (!hints || hints->format != 32
             || xcb_get_property_value_length(hints.get()) != SizeHintsLength * 4)
-            return;
+            return false;
         std::array<uint32_t, SizeHintsLength> values;
         std::memcpy(values.data(), xcb_get_property_value(hints.get()), sizeof values);
         if (!(values[0] & (SizeHintsUserPosition | SizeHintsProgramPosition)))
-            return; // no place asked for: the manager places the window
+            return false; // no place asked for
         values[0] |= SizeHintsHasGravity;
         values[SizeHintsGravity] = XCB_GRAVITY_CENTER;
-        const Reply<xcb_generic_error_t> error(xcb_request_check(c,
-            xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
-                XCB_ATOM_WM_SIZE_HINTS, 32, SizeHintsLength, values.data())));
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+            XCB_ATOM_WM_SIZE_HINTS, 32, SizeHintsLength, values.data());
+        return true;
     }
+
+    // Whether a window manager runs.
+    bool managed(xcb_connection_t *c, xcb_window_t root)
+    {
+        const auto [check] = atoms(c, { "_NET_SUPPORTING_WM_CHECK" });
+        const auto manager = check ? property(c, root, check, XCB_ATOM_WINDOW, 1) : nullptr;
+        return manager && manager->format == 32 && xcb_get_property_value_length(manager.get()) == 4;
+    }
+
+    // Long enough for any window manager to put up a new window; they do in a few tens of
+    // milliseconds.
+    constexpr int ManagedTimeoutMs = 1000;
 
 } // namespace
 
@@ -97,7 +109,7 @@ void centreIn(QWidget *window, const QRect &area)
         return QPoint(area.x() + (area.width() - size.width()) / 2,
             area.y() + (area.height() - size.height()) / 2);
     };
-    xcb_connection_t *c = display().first;
+    const auto [c, root] = display();
     if (!c) {
         // Elsewhere a frame, if the platform gives one, is known once the window is made; then
         // move() places the frame's corner.
@@ -105,29 +117,34 @@ void centreIn(QWidget *window, const QRect &area)
         window->move(middle(window->frameGeometry().size()));
         return;
     }
-    const QPoint corner = middle(window->size());
 
     // The window's own area goes in the middle, and the manager, asked for the middle, puts the
-    // frame's middle on the area's. A window not made yet is made there: weston takes no
-    // notice of a move before the window is mapped.
-    window->move(corner);
+    // frame's middle on the area's. The window is made there: weston takes no notice of a move
+    // before the window is mapped.
+    window->move(middle(window->size()));
     const auto id = static_cast<xcb_window_t>(window->winId());
+    if (!managed(c, root))
+        return; // nothing between the window and the screen
 
-    // Qt writes the window's size hints as it shows the window, with a gravity of its own (the
-    // frame's corner or the window's own), and maps it at once. The hints are changed after
-    // that, before the manager reads them: the manager cannot read anything until then, the
-    // server being held for this connection from now until the event loop next runs, a few
-    // milliseconds after the window was shown.
-    xcb_grab_server(c);
+    // Qt writes the window's size hints again as it shows the window, with a gravity of its own
+    // (the frame's corner or the window's own), and maps it at once: the manager would read
+    // those. So the window is mapped here, with the hints asking for the middle, and shown to Qt
+    // once the manager has put it up in its frame (mutter 48 frames it a little later than it
+    // takes it, and places it then by the gravity asked for then); from then on the manager
+    // keeps the place. Holding the server meanwhile would not do: XWayland lets its manager
+    // through.
+    if (!askForTheMiddle(c, id))
+        return;
+    xcb_map_window(c, id);
     xcb_flush(c);
-    QMetaObject::invokeMethod(
-        qApp,
-        [c, id] {
-            askForTheMiddle(c, id);
-            xcb_ungrab_server(c);
-            xcb_flush(c);
-        },
-        Qt::QueuedConnection);
+    const QDeadlineTimer deadline(ManagedTimeoutMs);
+    do {
+        const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+            c, xcb_get_window_attributes(c, id), nullptr));
+        if (!attributes || attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            return;
+        QThread::usleep(500);
+    } while (!deadline.hasExpired());
 }
 
 bool managerCentresNewWindows()

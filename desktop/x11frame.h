@@ -10,13 +10,15 @@ class QWidget;
 namespace X11Frame {
 
 // Puts a top-level window that is about to be shown in the middle of `area`, frame included,
-// whatever frame the window manager gives it: call it just before the window goes up (before
-// show(), or from its own show event). Elsewhere than on X11 the window's own area is centred.
+// whatever frame the window manager gives it: call it right before show(). Elsewhere than on
+// X11 the window's own frame, if the platform gives one, is centred.
 //
 // The window asks for the place of its middle (ICCCM's centre gravity), and the manager puts the
 // middle of the frame there: the frame need not be known beforehand. It cannot always be:
 // mutter 48 has its title bars drawn by a separate client once a window is mapped, and answers
-// _NET_REQUEST_FRAME_EXTENTS with no frame at all.
+// _NET_REQUEST_FRAME_EXTENTS with no frame at all. On X11 the window goes up here, before
+// show(): for a main window, not for a dialog, whose transient and modal state Qt sets as it
+// shows it.
 void centreIn(QWidget *window, const QRect &area);
 
 // Whether the window manager puts a new window in the middle of the screen, frame included,
