@@ -94,7 +94,8 @@ namespace {
     {
         const auto [check] = atoms(c, { "_NET_SUPPORTING_WM_CHECK" });
         const auto manager = check ? property(c, root, check, XCB_ATOM_WINDOW, 1) : nullptr;
-        return manager && manager->format == 32 && xcb_get_property_value_length(manager.get()) == 4;
+        return manager && manager->format == 32
+            && xcb_get_property_value_length(manager.get()) == 4;
     }
 
     // Long enough for any window manager to put up a new window; they do in a few tens of
@@ -139,8 +140,8 @@ void centreIn(QWidget *window, const QRect &area)
     xcb_flush(c);
     const QDeadlineTimer deadline(ManagedTimeoutMs);
     do {
-        const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
-            c, xcb_get_window_attributes(c, id), nullptr));
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
         if (!attributes || attributes->map_state == XCB_MAP_STATE_VIEWABLE)
             return;
         QThread::usleep(500);
