@@ -7,7 +7,8 @@
 namespace Platform {
 
 // The list for Qt's -platform option, for the desktop the program runs on. Asks the Wayland
-// compositor, if any, what it offers: call it once, before the application is made.
+// compositor, if any, what it offers, where there is XWayland beside it: call it once, before
+// the application is made.
 const char *preferred();
 
 } // namespace Platform

@@ -5,16 +5,16 @@
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QRect>
 #include <QThread>
 #include <QWidget>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -63,61 +63,89 @@ namespace {
         return { c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root };
     }
 
-    // Long enough for any window manager that answers at all; it answers in about a millisecond.
-    constexpr int AnswerTimeoutMs = 200;
+    // WM_NORMAL_HINTS (ICCCM 4.1.2.3): 18 numbers, the flags first and the gravity last.
+    constexpr int SizeHintsLength = 18;
+    constexpr int SizeHintsGravity = 17;
+    constexpr uint32_t SizeHintsUserPosition = 1u << 0;
+    constexpr uint32_t SizeHintsProgramPosition = 1u << 2;
+    constexpr uint32_t SizeHintsHasGravity = 1u << 9;
+
+    // Has the size hints Qt wrote for the window ask for the place of the window's middle.
+    bool askForTheMiddle(xcb_connection_t *c, xcb_window_t id)
+    {
+        const auto hints
+            = property(c, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, SizeHintsLength);
+        if (!hints || hints->format != 32
+            || xcb_get_property_value_length(hints.get()) != SizeHintsLength * 4)
+            return false;
+        std::array<uint32_t, SizeHintsLength> values;
+        std::memcpy(values.data(), xcb_get_property_value(hints.get()), sizeof values);
+        if (!(values[0] & (SizeHintsUserPosition | SizeHintsProgramPosition)))
+            return false; // no place asked for
+        values[0] |= SizeHintsHasGravity;
+        values[SizeHintsGravity] = XCB_GRAVITY_CENTER;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+            XCB_ATOM_WM_SIZE_HINTS, 32, SizeHintsLength, values.data());
+        return true;
+    }
+
+    // Whether a window manager runs.
+    bool managed(xcb_connection_t *c, xcb_window_t root)
+    {
+        const auto [check] = atoms(c, { "_NET_SUPPORTING_WM_CHECK" });
+        const auto manager = check ? property(c, root, check, XCB_ATOM_WINDOW, 1) : nullptr;
+        return manager && manager->format == 32
+            && xcb_get_property_value_length(manager.get()) == 4;
+    }
+
+    // Long enough for any window manager to put up a new window; they do in a few tens of
+    // milliseconds.
+    constexpr int ManagedTimeoutMs = 1000;
 
 } // namespace
 
-std::optional<QMargins> extentsBeforeShowing(QWidget *window)
+void centreIn(QWidget *window, const QRect &area)
 {
+    const auto middle = [&area](const QSize &size) {
+        return QPoint(area.x() + (area.width() - size.width()) / 2,
+            area.y() + (area.height() - size.height()) / 2);
+    };
     const auto [c, root] = display();
-    if (!c)
-        return std::nullopt;
+    if (!c) {
+        // Elsewhere a frame, if the platform gives one, is known once the window is made; then
+        // move() places the frame's corner.
+        window->winId();
+        window->move(middle(window->frameGeometry().size()));
+        return;
+    }
 
-    const auto [supported, request, extents]
-        = atoms(c, { "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS" });
-    if (!supported || !request || !extents)
-        return std::nullopt;
-    const auto list = property(c, root, supported, XCB_ATOM_ATOM, 4096);
-    if (!list || list->format != 32)
-        return std::nullopt;
-    const auto *listed = static_cast<const xcb_atom_t *>(xcb_get_property_value(list.get()));
-    const int count = xcb_get_property_value_length(list.get()) / 4;
-    if (std::find(listed, listed + count, request) == listed + count)
-        return std::nullopt; // no window manager, or one that does not tell
+    // The window's own area goes in the middle, and the manager, asked for the middle, puts the
+    // frame's middle on the area's. The window is made there: weston takes no notice of a move
+    // before the window is mapped.
+    window->move(middle(window->size()));
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (!managed(c, root))
+        return; // nothing between the window and the screen
 
-    // Asked for a stand-in with the same flags: the window itself must not exist yet, or Qt
-    // would no longer place it by its frame's corner.
-    QWindow probe;
-    probe.setFlags(window->windowFlags());
-    probe.resize(window->size());
-    probe.create();
-    const auto id = static_cast<xcb_window_t>(probe.winId());
-
-    xcb_client_message_event_t message {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(c, false, root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<const char *>(&message));
+    // Qt writes the window's size hints again as it shows the window, with a gravity of its own
+    // (the frame's corner or the window's own), and maps it at once: the manager would read
+    // those. So the window is mapped here, with the hints asking for the middle, and shown to Qt
+    // once the manager has put it up in its frame (mutter 48 frames it a little later than it
+    // takes it, and places it then by the gravity asked for then); from then on the manager
+    // keeps the place. Holding the server meanwhile would not do: XWayland lets its manager
+    // through.
+    if (!askForTheMiddle(c, id))
+        return;
+    xcb_map_window(c, id);
     xcb_flush(c);
-
-    // The answer is a property on the window; Qt reads the events, so look at the property.
-    const QDeadlineTimer deadline(AnswerTimeoutMs);
+    const QDeadlineTimer deadline(ManagedTimeoutMs);
     do {
-        const auto reply = property(c, id, extents, XCB_ATOM_CARDINAL, 4);
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
-            const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-            // left, right, top, bottom, in device pixels
-            const qreal ratio = probe.devicePixelRatio();
-            return QMargins(qRound(v[0] / ratio), qRound(v[2] / ratio), qRound(v[1] / ratio),
-                qRound(v[3] / ratio));
-        }
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
+        if (!attributes || attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            return;
         QThread::usleep(500);
     } while (!deadline.hasExpired());
-    return std::nullopt;
 }
 
 bool managerCentresNewWindows()

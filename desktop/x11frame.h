@@ -3,21 +3,26 @@
 
 #pragma once
 
-#include <QMargins>
-
-#include <optional>
-
+class QRect;
 class QWidget;
 
-// The frame an X11 window manager will put round a top-level window, asked for before the
-// window is shown (_NET_REQUEST_FRAME_EXTENTS), so that the window can go up centred with its
-// frame at once. Nothing where the platform is not X11 or the manager does not tell.
+// Where an X11 window manager puts a top-level window and its frame.
 namespace X11Frame {
 
-std::optional<QMargins> extentsBeforeShowing(QWidget *window);
+// Puts a top-level window that is about to be shown in the middle of `area`, frame included,
+// whatever frame the window manager gives it: call it right before show(). Elsewhere than on
+// X11 the window's own frame, if the platform gives one, is centred.
+//
+// The window asks for the place of its middle (ICCCM's centre gravity), and the manager puts the
+// middle of the frame there: the frame need not be known beforehand. It cannot always be:
+// mutter 48 has its title bars drawn by a separate client once a window is mapped, and answers
+// _NET_REQUEST_FRAME_EXTENTS with no frame at all. On X11 the window goes up here, before
+// show(): for a main window, not for a dialog, whose transient and modal state Qt sets as it
+// shows it.
+void centreIn(QWidget *window, const QRect &area);
 
 // Whether the window manager puts a new window in the middle of the screen, frame included,
-// when the window asks for no place: KWin does, and it does not tell the frame before showing.
+// when the window asks for no place: KWin does.
 bool managerCentresNewWindows();
 
 } // namespace X11Frame

@@ -14,6 +14,7 @@ One session per desktop serves all of its checks; a desktop that cannot start fa
 import configparser
 import glob
 import os
+import re
 import time
 import unittest
 
@@ -132,13 +133,14 @@ class DesktopTest(unittest.TestCase):
 
     def test_route_through_x11(self):
         # libwayland's own account of the program's requests: where there is a compositor,
-        # its registry is looked at, and no surface is made.
+        # its registry is looked at, and no surface is made. libwayland 1.21 names the
+        # display's request "wl_display@1.get_registry", 1.23 "wl_display#1.get_registry".
         program = self.session.launch(env={"WAYLAND_DEBUG": "client"})
         self.addCleanup(self._end, program)
         program.wait_window(20)
         requests = program.stderr_text()
-        self.assertEqual("wl_display@1.get_registry" in requests, self.expect["wayland"],
-                         requests[:2000])
+        asked = re.search(r"\bwl_display[@#]1\.get_registry\b", requests) is not None
+        self.assertEqual(asked, self.expect["wayland"], requests[:2000])
         self.assertNotIn("create_surface", requests)
 
     # -- the window going up ------------------------------------------------------------------

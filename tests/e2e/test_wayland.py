@@ -26,7 +26,7 @@ class WaylandDesktopTest(unittest.TestCase):
             self.assertEqual((hints.min_width, hints.min_height), CLIENT_SIZE)
             self.assertEqual((hints.max_width, hints.max_height), CLIENT_SIZE)
             width, height = session.screen_size()
-            # The program asks for the middle of the screen...
+            # The program asks for the middle of the screen, once...
             self.assertEqual(session.requested_position(wid),
                              ((width - CLIENT_SIZE[0]) // 2, (height - CLIENT_SIZE[1]) // 2))
             motif = session.motif_hints(wid)
@@ -36,8 +36,10 @@ class WaylandDesktopTest(unittest.TestCase):
             self.assertFalse(functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE))
             self.assertFalse(decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE))
 
-            # ...and weston shows it there. weston draws its own frame and tells X clients
-            # nothing of it, so the window may lie off by up to the frame's size.
+            # ...and weston shows it there, near enough. weston takes no notice of a window's
+            # gravity: it puts the corner of its own frame where the window's corner was asked
+            # for, and tells X clients of that frame only once the window is mapped (weston 14;
+            # weston 10 not at all), so the window may lie off by up to the frame's size.
             where = wait_until(lambda: locate_face(session.screenshot_file(), 1), 10,
                                interval=0.2, what="the die on weston's output")
             centre = (where[0] - PICTURE[0] + CLIENT_SIZE[0] / 2,
