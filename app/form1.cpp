@@ -161,17 +161,10 @@ void Form1::showCentred()
     ensurePolished();
     for (const QPushButton *button : { Command1, Command2, Command3 })
         QFontMetrics(button->font()).horizontalAdvance(button->text());
-    if (const auto frame = X11Frame::extentsBeforeShowing(this)) {
-        // The frame the window manager has announced goes in the middle.
-        centreOnScreen(size().grownBy(*frame));
-    } else {
-        // The frame, if any, is known only once the window manager has framed the window: it
-        // is centred again, frame included, as soon as it is. A manager that centres new
-        // windows itself is left to: the window then goes up where it stays.
-        if (!X11Frame::managerCentresNewWindows())
-            centreOnScreen(frameSize());
-        centreWithFrame = true;
-    }
+    // A window manager that centres new windows itself (KWin) is left to; elsewhere the window
+    // asks for the middle of the screen, frame included. Either way it goes up where it stays.
+    if (!X11Frame::managerCentresNewWindows())
+        X11Frame::centreIn(this, screen()->availableGeometry());
     show();
     // Qt 6.4 sends widgets no event when the device-pixel ratio changes; the window tells of
     // its new screen. Queued, so that Qt has first taken the window's old device size for its
@@ -195,23 +188,6 @@ void Form1::redrawForScreen()
     // The window manager keeps the window's old device size, so the window asks for its own
     // size again, which also sends the fixed size in WM_NORMAL_HINTS in the new pixels.
     resize(ClientSize);
-}
-
-void Form1::centreOnScreen(const QSize &outer)
-{
-    // move() places the corner of the frame.
-    const QRect available = screen()->availableGeometry();
-    move(available.x() + (available.width() - outer.width()) / 2,
-        available.y() + (available.height() - outer.height()) / 2);
-}
-
-void Form1::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    if (centreWithFrame && frameGeometry() != geometry()) {
-        centreWithFrame = false;
-        centreOnScreen(frameSize());
-    }
 }
 
 void Form1::command1Click()

@@ -23,12 +23,7 @@ public:
     // Shows the window in the middle of its screen.
     void showCentred();
 
-protected:
-    void moveEvent(QMoveEvent *event) override;
-
 private:
-    // Moves the window so that its frame, `outer` in size, is in the middle of the screen.
-    void centreOnScreen(const QSize &outer);
     // Makes the die's pictures and the window's size in device pixels for a new screen.
     void redrawForScreen();
     void command1Click();
@@ -51,7 +46,4 @@ private:
     QTimer *Timer1;
     Announcer *throwAnnouncer; // tells a screen reader the face a roll stops on
     RollGenerator generator;
-    // Where the window manager does not announce its frame, the frame is known only once the
-    // window is on the screen; the window is then centred again, frame included.
-    bool centreWithFrame = false;
 };

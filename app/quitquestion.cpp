@@ -3,8 +3,6 @@
 
 #include "quitquestion.h"
 
-#include "x11frame.h"
-
 #include <QMessageBox>
 #include <QShowEvent>
 
@@ -35,10 +33,10 @@ namespace {
                 return;
             const QRect outer = window->frameGeometry();
             const QRect inner = window->geometry();
-            // The box's frame as the window manager announces it; else as the window's own.
-            const QMargins frame = X11Frame::extentsBeforeShowing(this).value_or(
-                QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                    outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+            // The box gets the frame the window got (the window manager may tell none before
+            // it frames the box: mutter 48 does not).
+            const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom());
             const QSize boxOuter = size().grownBy(frame);
             // Once the box exists, move() places its client area.
             move(outer.x() + (outer.width() - boxOuter.width()) / 2 + frame.left(),

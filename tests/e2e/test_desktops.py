@@ -25,14 +25,15 @@ from x11harness import CLIENT_SIZE, KONEC, PROGRAM, TITLE, wait_until
 QUESTION_TITLE = "Konec"
 
 # The desktops whose window is an X11 one, and what their managers do whatever a window asks:
-# KWin offers minimise to every window that has a title bar (its policy). On a Wayland desktop
-# the program also talks to the compositor (it asks what the compositor offers) but makes
-# no Wayland window there.
+# KWin offers minimise to every window that has a title bar (its policy), and KWin 6 full
+# screen to every normal window whatever its size hints (its policy: KWin 5.27 refuses it to
+# a window of a fixed size). On a Wayland desktop the program also talks to the compositor
+# (it asks what the compositor offers) but makes no Wayland window there.
 DESKTOP_TABLE = {
-    "metacity": {"grants_minimise": False, "wayland": False},
-    "mutter-x11": {"grants_minimise": False, "wayland": False},
-    "mutter-wayland": {"grants_minimise": False, "wayland": True},
-    "kwin-x11": {"grants_minimise": True, "wayland": False},
+    "metacity": {"grants_minimise": False, "full_screen_from_kwin": None, "wayland": False},
+    "mutter-x11": {"grants_minimise": False, "full_screen_from_kwin": None, "wayland": False},
+    "mutter-wayland": {"grants_minimise": False, "full_screen_from_kwin": None, "wayland": True},
+    "kwin-x11": {"grants_minimise": True, "full_screen_from_kwin": 6, "wayland": False},
 }
 
 
@@ -157,13 +158,24 @@ class DesktopTest(unittest.TestCase):
         self.assertLessEqual(abs(centre[0] - screen_w / 2), 0.5, self.frame(wid))
         self.assertLessEqual(abs(centre[1] - screen_h / 2), 0.5, self.frame(wid))
 
+    def grants_full_screen(self):
+        """Whether the manager offers full screen to every normal window: KWin from the
+        version the table names (its own account: "kwin 6.3.6")."""
+        since = self.expect["full_screen_from_kwin"]
+        if since is None:
+            return False
+        said = self.session.run("kwin_x11", "--version").stdout
+        return int(re.search(r"(\d+)\.\d+", said).group(1)) >= since
+
     def test_close_box_only(self):
         allowed = self.session.atom_names(self.shown.window, "_NET_WM_ALLOWED_ACTIONS")
         self.assertIn("_NET_WM_ACTION_CLOSE", allowed)
         self.assertIn("_NET_WM_ACTION_MOVE", allowed)
-        refused = ["MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE", "FULLSCREEN"]
+        refused = ["MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"]
         if not self.expect["grants_minimise"]:
             refused.append("MINIMIZE")
+        if not self.grants_full_screen():
+            refused.append("FULLSCREEN")
         for action in refused:
             self.assertNotIn(f"_NET_WM_ACTION_{action}", allowed)
 

@@ -20,7 +20,9 @@ class WindowManagerTest(ProgramTest):
         self.assertEqual((width, height), CLIENT_SIZE)
         screen_w, screen_h = self.session.screen_size()
         outer_w, outer_h = width + left + right, height + top + bottom
-        self.assertEqual((x - left, y - top), ((screen_w - outer_w) // 2, (screen_h - outer_h) // 2))
+        # In the middle to the half pixel that a frame of an odd size leaves either way.
+        self.assertLessEqual(abs(x - left + outer_w / 2 - screen_w / 2), 0.5, (x, y))
+        self.assertLessEqual(abs(y - top + outer_h / 2 - screen_h / 2), 0.5, (x, y))
 
     def test_goes_up_centred_at_once(self):
         # From the first moment it is on the screen the window stands where it stays.
@@ -32,9 +34,11 @@ class WindowManagerTest(ProgramTest):
         left, right, top, bottom = self.session.frame_extents(program.window)
         screen_w, screen_h = self.session.screen_size()
         outer_w, outer_h = CLIENT_SIZE[0] + left + right, CLIENT_SIZE[1] + top + bottom
-        centred = ((screen_w - outer_w) // 2 + left, (screen_h - outer_h) // 2 + top)
-        self.assertEqual(first[:2], centred)
-        self.assertEqual(self.session.geometry(program.window)[:2], centred)
+        final = self.session.geometry(program.window)[:2]
+        self.assertEqual(first[:2], final)
+        # In the middle to the half pixel that a frame of an odd size leaves either way.
+        self.assertLessEqual(abs(final[0] - left + outer_w / 2 - screen_w / 2), 0.5, final)
+        self.assertLessEqual(abs(final[1] - top + outer_h / 2 - screen_h / 2), 0.5, final)
 
     def test_fixed_size_and_close_box_only(self):
         program = self.start_program()
