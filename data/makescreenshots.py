@@ -334,6 +334,8 @@ class GnomeWayland(desktops.WaylandDesktop):
             os.makedirs(os.path.join(data, "glib-2.0"))
             os.symlink("/usr/share/icons/Adwaita", os.path.join(data, "icons", "Adwaita"))
             os.symlink("/usr/share/glib-2.0/schemas", os.path.join(data, "glib-2.0", "schemas"))
+            # The types of files, by which GTK's image loaders know an SVG icon for one.
+            os.symlink("/usr/share/mime", os.path.join(data, "mime"))
         return data
 
     def compositor_command(self, child):
