@@ -54,7 +54,7 @@ from Xlib import X, Xatom, protocol  # noqa: E402
 import desktops  # noqa: E402
 import pngimage  # noqa: E402
 import x11harness  # noqa: E402
-from x11harness import FACE_SIZE, XSession, wait_until  # noqa: E402
+from x11harness import FACE_SIZE, wait_until  # noqa: E402
 
 SCALE = 3
 # The virtual monitor, in device pixels: 1280 x 720 pixels at the scale.
@@ -376,14 +376,7 @@ class GnomeWayland(desktops.WaylandDesktop):
         self._spawn(["wireplumber"], "wireplumber", self.env)
 
     def _start(self):
-        saved = os.environ.get("XAUTHORITY")
-        try:
-            self._connect(lambda: XSession._start(self))
-        finally:
-            if saved is None:
-                os.environ.pop("XAUTHORITY", None)
-            else:
-                os.environ["XAUTHORITY"] = saved
+        self._start_compositor()
         wait_until(lambda: self.screen_size() == SCREEN, desktops.START_TIMEOUT,
                    what="XWayland's screen to have the monitor's size in device pixels")
         self._settings_manager()

@@ -292,7 +292,9 @@ class WaylandDesktop(Desktop):
             os.environ["XAUTHORITY"] = self.env["XAUTHORITY"]
         return self.env["DISPLAY"]
 
-    def _start(self):
+    def _start_compositor(self):
+        """Starts the compositor and its XWayland as XSession starts a server, and connects
+        to it; this process's XAUTHORITY stays as it was."""
         saved = os.environ.get("XAUTHORITY")
         try:
             self._connect(lambda: XSession._start(self))
@@ -301,6 +303,9 @@ class WaylandDesktop(Desktop):
                 os.environ.pop("XAUTHORITY", None)
             else:
                 os.environ["XAUTHORITY"] = saved
+
+    def _start(self):
+        self._start_compositor()
         wait_until(lambda: self.screen_size() == SCREEN, START_TIMEOUT,
                    what=f"XWayland's screen to have {self.NAME}'s output size")
         self.wait_managed(self.compositor)

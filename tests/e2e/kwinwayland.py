@@ -32,7 +32,7 @@ from Xlib.protocol import event as protocol_event
 
 from desktops import SCREEN, START_TIMEOUT, KWinWayland, required
 from x11harness import (CLIENT_SIZE, DIE_PICTURE, FACE_COLOURS, FACE_SIZE, PROGRAM, TITLE,
-                        XSession, blocks, descendants, face_pictures, read_startup_line,
+                        blocks, descendants, face_pictures, read_startup_line,
                         stop_process, wait_until)
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -191,14 +191,7 @@ class KWinWaylandSession(KWinWayland):
     def _start(self):
         # As WaylandDesktop._start, with XWayland's screen at the size _scale_output waited
         # for: KWin 6.3 gives it the output's device size.
-        saved = os.environ.get("XAUTHORITY")
-        try:
-            self._connect(lambda: XSession._start(self))
-        finally:
-            if saved is None:
-                os.environ.pop("XAUTHORITY", None)
-            else:
-                os.environ["XAUTHORITY"] = saved
+        self._start_compositor()
         self.wait_managed(self.compositor)
         self.wm = True
         import dbus  # python3-dbus: KWin's interfaces
