@@ -7,6 +7,7 @@ Figures, not verdicts: nothing here fails on a slow machine. Writes bench/RESULT
     /usr/bin/python3 bench/run.py BUILD_DIR [--runs N]"""
 
 import argparse
+import glob
 import os
 import platform
 import re
@@ -134,9 +135,15 @@ def portal_first_frames(program, face, runs):
     times = {"portal": [], "none": []}
     with PortalSession("gnome", wm=False) as with_portal, PortalSession(None, wm=False) as without:
         with_portal.gnome("prefer-dark")
-        # The same desktop on both sides, so that Qt takes the same theme: only the portal
-        # differs.
+        # The same desktop and the same theme of Qt's on both sides, named (the program leaves
+        # a named theme alone; by the desktop's name alone it has Qt 6.8 take its own GNOME
+        # theme where no portal runs): only the portal differs. Qt's GTK 3 theme where it is
+        # installed, as on a GNOME user's machine.
         without.env.update(XDG_CURRENT_DESKTOP="GNOME", GSETTINGS_BACKEND="dconf")
+        theme = "gtk3" if glob.glob("/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so") \
+            else "gnome"
+        for session in (with_portal, without):
+            session.env.update(QT_QPA_PLATFORMTHEME=theme)
         # The die's picture is the same in every style.
         for _ in range(runs):
             for name, session in (("portal", with_portal), ("none", without)):
@@ -286,7 +293,8 @@ def main():
                  f"{heaps['plain'][0]} → {heaps['plain'][1]} ({heaps['plain'][1] - heaps['plain'][0]:+d}) | — |")
     ours, bare = spread(portal["portal"]), spread(portal["none"])
     lines += ["", "The program's first frame on a session bus with GNOME's settings portal on it (asking for "
-              "dark) and on one with no portal, launched alternately in the same run:", "",
+              "dark) and on one with no portal, under the same theme of Qt's, launched alternately in "
+              "the same run:", "",
               "| first frame (ms) | with the portal, min / median / max | no portal, min / median / max "
               "| ratio of medians |", "|---|---|---|---|",
               f"| ruvelka | {ours[0]:.2f} / {ours[1]:.2f} / {ours[2]:.2f} | "
