@@ -5,6 +5,7 @@
 
 #include "contraststyle.h"
 #include "palettes.h"
+#include "sessionbus.h"
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -27,7 +28,7 @@ namespace Appearance {
 namespace {
 
     // The desktop's settings portal (org.freedesktop.portal.Settings).
-    const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+    const QString PortalService = QString::fromLatin1(SessionBus::DesktopPortal);
     const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
     const QString PortalInterface = QStringLiteral("org.freedesktop.portal.Settings");
     const QString AppearanceGroup = QStringLiteral("org.freedesktop.appearance");
@@ -320,19 +321,12 @@ void apply(QApplication &, const Wish &wish)
 namespace {
 
     // Whether a portal has its name on the session bus now, as the bus says (about a
-    // millisecond), on a connection of its own: the shared one is for after the application is
-    // made.
+    // millisecond).
     bool portalRuns()
     {
-        const QString connection = QStringLiteral("ruvelka-portal-check");
         bool runs = false;
-        {
-            const QDBusConnection bus
-                = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection);
-            if (bus.isConnected())
-                runs = bus.interface()->isServiceRegistered(PortalService).value();
-        }
-        QDBusConnection::disconnectFromBus(connection);
+        SessionBus::ask(
+            [&](const QDBusConnection &bus) { runs = SessionBus::hasOwner(bus, PortalService); });
         return runs;
     }
 

@@ -18,14 +18,17 @@ namespace {
 
     struct Probe
     {
-        bool decorationManager = false;
+        Offers offers;
         bool answered = false;
     };
 
     void global(void *data, wl_registry *, uint32_t, const char *interface, uint32_t)
     {
+        Offers &offers = static_cast<Probe *>(data)->offers;
         if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-            static_cast<Probe *>(data)->decorationManager = true;
+            offers.windowFrames = true;
+        else if (std::strcmp(interface, "gtk_shell1") == 0)
+            offers.gnomeShell = true;
     }
 
     void globalRemove(void *, wl_registry *, uint32_t) { }
@@ -80,22 +83,22 @@ namespace {
 
 } // namespace
 
-bool drawsWindowFrames()
+Offers offers()
 {
     // No Wayland desktop named: libwayland would try its default socket, which may belong to
     // another session of the user's than the one the program is started in.
     if (!std::getenv("WAYLAND_DISPLAY"))
-        return false;
+        return {};
     // libwayland would take this connection for itself and close it with the probe.
     if (std::getenv("WAYLAND_SOCKET"))
-        return false;
+        return {};
 
     wl_log_set_handler_client(log);
     quiet = true;
     wl_display *display = wl_display_connect(nullptr);
     quiet = false;
     if (!display)
-        return false;
+        return {};
 
     Probe probe;
     wl_registry *registry = wl_display_get_registry(display);
@@ -106,7 +109,7 @@ bool drawsWindowFrames()
     wl_callback_destroy(sync);
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
-    return probe.answered && probe.decorationManager;
+    return probe.answered ? probe.offers : Offers {};
 }
 
 } // namespace WaylandCompositor

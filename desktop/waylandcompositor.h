@@ -6,11 +6,18 @@
 // What the Wayland compositor of the session offers, asked before the toolkit starts.
 namespace WaylandCompositor {
 
-// Whether the compositor draws the frames of its Wayland windows itself (it offers
-// zxdg_decoration_manager_v1, as KWin does). Its display is the one the session names
-// (WAYLAND_DISPLAY); false where it names none, where the compositor does not answer at once,
-// and where it handed the program a connection of its own (WAYLAND_SOCKET), which is left
-// untouched for the toolkit.
-bool drawsWindowFrames();
+struct Offers
+{
+    // It draws the frames of its Wayland windows itself (zxdg_decoration_manager_v1: KWin).
+    bool windowFrames = false;
+    // It is GNOME's (gtk_shell1: mutter), which places new windows in the middle itself.
+    bool gnomeShell = false;
+};
+
+// What the compositor offers. Its display is the one the session names (WAYLAND_DISPLAY);
+// nothing where it names none, where the compositor does not answer at once, and where it
+// handed the program a connection of its own (WAYLAND_SOCKET), which is left untouched for
+// the toolkit.
+Offers offers();
 
 } // namespace WaylandCompositor

@@ -350,9 +350,11 @@ class KWinWaylandChecks:
         return program
 
     def application(self, program):
+        # The program's windows. Qt's GTK 3 theme loads GTK, whose own accessibility puts a
+        # second application of the same process on the bus, with nothing in it.
         def look():
             for app in self.atspi.Registry.getDesktop(0):
-                if app is not None and app.get_process_id() == program.pid:
+                if app is not None and app.get_process_id() == program.pid and app.childCount:
                     return app
             return None
         return wait_until(look, 10, interval=0.1, what="the program on the AT-SPI bus")

@@ -217,13 +217,25 @@ class OrcaSession(XSession):
         socket = os.path.join(self.runtime, "speech-dispatcher", "speechd.sock")
         # speech-dispatcher ends at once where the session's locale is not generated; what
         # it says in is set message by message by Orca anyway.
-        dispatcher = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0"],
-                                      env={**self.env, "LANG": "C.UTF-8"},
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                      start_new_session=True)
+        log_path = os.path.join(self.tmp, "speech-dispatcher.log")
+        with open(log_path, "wb") as log:
+            dispatcher = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0"],
+                                          env={**self.env, "LANG": "C.UTF-8"},
+                                          stdout=log, stderr=subprocess.STDOUT,
+                                          start_new_session=True)
         self.processes.append(dispatcher)
-        wait_until(lambda: dispatcher.poll() is None and os.path.exists(socket), 10,
-                   interval=0.05, what="speech-dispatcher's socket")
+
+        def listening():
+            if dispatcher.poll() is not None:
+                with open(log_path, errors="replace") as f:
+                    said = "".join(f.readlines()[-15:])
+                raise RuntimeError(f"speech-dispatcher ended with status {dispatcher.returncode}:"
+                                   f"\n{said}")
+            return os.path.exists(socket)
+
+        # A bound that a busy machine of two cores meets: the dispatcher loads its modules
+        # before it listens.
+        wait_until(listening, 30, interval=0.05, what="speech-dispatcher's socket")
 
     def _start_orca(self):
         """Starts Orca once no other Orca of this user runs, and waits until it listens.

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelka developers
+// SPDX-License-Identifier: MIT
+
+#include "sessionbus.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QMap>
+#include <QVariantMap>
+
+namespace SessionBus {
+
+void ask(const std::function<void(const QDBusConnection &)> &ask)
+{
+    const QString name = QStringLiteral("ruvelka-before-start");
+    {
+        const QDBusConnection bus
+            = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        if (bus.isConnected())
+            ask(bus);
+    }
+    QDBusConnection::disconnectFromBus(name);
+}
+
+bool hasOwner(const QDBusConnection &bus, const QString &service)
+{
+    return bus.interface()->isServiceRegistered(service).value();
+}
+
+QVariant portalSetting(const QDBusConnection &bus, const QString &group, const QString &key)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(DesktopPortal),
+        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadAll"));
+    message << QStringList { group };
+    message.setAutoStartService(false);
+    const QDBusMessage reply = bus.call(message, QDBus::Block, 250);
+    if (reply.type() != QDBusMessage::ReplyMessage
+        || reply.signature() != QLatin1String("a{sa{sv}}"))
+        return {};
+    // {group: {key: value}}
+    const QDBusArgument groups = reply.arguments().constFirst().value<QDBusArgument>();
+    QVariant found;
+    groups.beginMap();
+    while (!groups.atEnd()) {
+        QString name;
+        QVariantMap values;
+        groups.beginMapEntry();
+        groups >> name >> values;
+        groups.endMapEntry();
+        if (name == group)
+            found = values.value(key);
+    }
+    groups.endMap();
+    return found;
+}
+
+} // namespace SessionBus
