@@ -188,11 +188,21 @@ class MutterScaledWayland(MutterWayland):
         if os.path.exists(target):
             os.unlink(target)
         required("gst-launch-1.0")
-        result = subprocess.run(
-            ["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.cast[1]}", "always-copy=true",
-             "num-buffers=1", "!", "videoconvert", "!", "video/x-raw,format=RGB", "!",
-             "filesink", f"location={target}"],
-            env=self.env, capture_output=True, text=True, timeout=30)
+        # A reader that joins the stream now and then waits for a frame that does not come
+        # (seen once, with the machine busy): it is ended and another one joins,
+        # three tries in all, each bounded.
+        for attempt in range(3):
+            try:
+                result = subprocess.run(
+                    ["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.cast[1]}",
+                     "always-copy=true", "num-buffers=1", "!", "videoconvert", "!",
+                     "video/x-raw,format=RGB", "!", "filesink", f"location={target}"],
+                    env=self.env, capture_output=True, text=True, timeout=10)
+                break
+            except subprocess.TimeoutExpired:
+                if attempt == 2:
+                    raise RuntimeError("no frame from mutter's screen cast in three tries of "
+                                       "10 s") from None
         if result.returncode != 0:
             raise RuntimeError(f"no frame from mutter's screen cast: {result.stderr}")
         with open(target, "rb") as f:
