@@ -29,8 +29,8 @@ namespace {
 
     // The desktop's settings portal (org.freedesktop.portal.Settings).
     const QString PortalService = QString::fromLatin1(SessionBus::DesktopPortal);
-    const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-    const QString PortalInterface = QStringLiteral("org.freedesktop.portal.Settings");
+    const QString PortalPath = QString::fromLatin1(SessionBus::DesktopPortalPath);
+    const QString PortalInterface = QString::fromLatin1(SessionBus::PortalSettings);
     const QString AppearanceGroup = QStringLiteral("org.freedesktop.appearance");
     const QString GnomeA11yGroup = QStringLiteral("org.gnome.desktop.a11y.interface");
     const QString KdeGeneralGroup = QStringLiteral("org.kde.kdeglobals.General");

@@ -3,6 +3,8 @@
 
 #include "mutterscaling.h"
 
+#include "sessionbus.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -20,15 +22,6 @@ namespace {
     // answer the window goes through X11, as it always did on GNOME.
     constexpr int AnswerTimeoutMs = 500;
 
-    QDBusMessage call(const QDBusConnection &bus, const QString &service, const QString &path,
-        const QString &interface, const QString &method, const QVariantList &arguments = {})
-    {
-        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-        message.setArguments(arguments);
-        message.setAutoStartService(false);
-        return bus.call(message, QDBus::Block, AnswerTimeoutMs);
-    }
-
     struct Layout
     {
         QList<double> scales; // of the logical monitors
@@ -40,9 +33,11 @@ namespace {
     // properties).
     std::optional<Layout> layout(const QDBusConnection &bus)
     {
-        const QDBusMessage reply = call(bus, QStringLiteral("org.gnome.Mutter.DisplayConfig"),
-            QStringLiteral("/org/gnome/Mutter/DisplayConfig"),
-            QStringLiteral("org.gnome.Mutter.DisplayConfig"), QStringLiteral("GetCurrentState"));
+        const QDBusMessage reply
+            = SessionBus::call(bus, QStringLiteral("org.gnome.Mutter.DisplayConfig"),
+                QStringLiteral("/org/gnome/Mutter/DisplayConfig"),
+                QStringLiteral("org.gnome.Mutter.DisplayConfig"), QStringLiteral("GetCurrentState"),
+                {}, AnswerTimeoutMs);
         if (reply.type() != QDBusMessage::ReplyMessage
             || reply.signature()
                 != QLatin1String("ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv}"))
@@ -81,10 +76,11 @@ namespace {
     // The scale mutter has X11 programs draw at, from mutter 47 on (org.gnome.Mutter.X11).
     std::optional<double> x11Scale(const QDBusConnection &bus)
     {
-        const QDBusMessage reply = call(bus, QStringLiteral("org.gnome.Mutter.X11"),
+        const QDBusMessage reply = SessionBus::call(bus, QStringLiteral("org.gnome.Mutter.X11"),
             QStringLiteral("/org/gnome/Mutter/X11"),
             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-            { QStringLiteral("org.gnome.Mutter.X11"), QStringLiteral("UiScalingFactor") });
+            { QStringLiteral("org.gnome.Mutter.X11"), QStringLiteral("UiScalingFactor") },
+            AnswerTimeoutMs);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return std::nullopt;
         bool ok = false;
@@ -97,12 +93,10 @@ namespace {
 
 bool resamplesX11Windows(const QDBusConnection &bus)
 {
-    const std::optional<Layout> monitors = layout(bus);
-    if (!monitors || monitors->scales.isEmpty())
-        return false;
     // Laid out in physical pixels (GNOME's whole scales), X11 programs are drawn at the scale
     // they are shown at.
-    if (!monitors->logicalPixels)
+    const std::optional<Layout> monitors = layout(bus);
+    if (!monitors || !monitors->logicalPixels)
         return false;
     // mutter 43 and 46 draw them at 1 there.
     const double x11 = x11Scale(bus).value_or(1);

@@ -5,7 +5,6 @@
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QMap>
 #include <QVariantMap>
 
@@ -23,6 +22,15 @@ void ask(const std::function<void(const QDBusConnection &)> &ask)
     QDBusConnection::disconnectFromBus(name);
 }
 
+QDBusMessage call(const QDBusConnection &bus, const QString &service, const QString &path,
+    const QString &interface, const QString &method, const QVariantList &arguments, int timeoutMs)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    message.setAutoStartService(false);
+    return bus.call(message, QDBus::Block, timeoutMs);
+}
+
 bool hasOwner(const QDBusConnection &bus, const QString &service)
 {
     return bus.interface()->isServiceRegistered(service).value();
@@ -30,12 +38,9 @@ bool hasOwner(const QDBusConnection &bus, const QString &service)
 
 QVariant portalSetting(const QDBusConnection &bus, const QString &group, const QString &key)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(DesktopPortal),
-        QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadAll"));
-    message << QStringList { group };
-    message.setAutoStartService(false);
-    const QDBusMessage reply = bus.call(message, QDBus::Block, 250);
+    const QDBusMessage reply = call(bus, QString::fromLatin1(DesktopPortal),
+        QString::fromLatin1(DesktopPortalPath), QString::fromLatin1(PortalSettings),
+        QStringLiteral("ReadAll"), { QStringList { group } }, 250);
     if (reply.type() != QDBusMessage::ReplyMessage
         || reply.signature() != QLatin1String("a{sa{sv}}"))
         return {};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QVariant>
 
 #include <functional>
@@ -12,12 +13,19 @@
 // to be made yet.
 namespace SessionBus {
 
-// The desktop portal's name on the bus.
+// The desktop portal's name on the bus, its object and its settings' interface.
 inline constexpr char DesktopPortal[] = "org.freedesktop.portal.Desktop";
+inline constexpr char DesktopPortalPath[] = "/org/freedesktop/portal/desktop";
+inline constexpr char PortalSettings[] = "org.freedesktop.portal.Settings";
 
 // Runs `ask` with a connection of its own to the session bus, made for it and closed after it;
 // not at all where there is no session bus.
 void ask(const std::function<void(const QDBusConnection &)> &ask);
+
+// Calls a method and waits up to `timeoutMs` for the answer; a service not running is not
+// started for the call.
+QDBusMessage call(const QDBusConnection &bus, const QString &service, const QString &path,
+    const QString &interface, const QString &method, const QVariantList &arguments, int timeoutMs);
 
 // Whether a service has its name on the bus now, as the bus says: it is not started for the
 // question.
