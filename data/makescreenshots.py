@@ -124,22 +124,6 @@ cursor-size=24
 color-scheme='default'
 enable-animations=true
 """
-# The monitor mutter makes (--virtual-monitor), at the scale.
-MONITORS = f"""<monitors version="2">
-  <configuration>
-    <logicalmonitor>
-      <x>0</x><y>0</y><scale>{SCALE}</scale><primary>yes</primary>
-      <monitor>
-        <monitorspec>
-          <connector>Meta-0</connector><vendor>MetaVendor</vendor>
-          <product>MetaVirtualMonitor</product><serial>0x00</serial>
-        </monitorspec>
-        <mode><width>{SCREEN[0]}</width><height>{SCREEN[1]}</height><rate>60.000</rate></mode>
-      </monitor>
-    </logicalmonitor>
-  </configuration>
-</monitors>
-"""
 # A session bus that starts nothing by itself.
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -312,7 +296,8 @@ class GnomeWayland(desktops.WaylandDesktop):
             with open(os.path.join(config, "glib-2.0", "settings", "keyfile"), "w") as f:
                 f.write(GSETTINGS)
             with open(os.path.join(config, "monitors.xml"), "w") as f:
-                f.write(MONITORS)
+                # The monitor mutter makes (--virtual-monitor), at the scale.
+                f.write(desktops.mutter_monitors(SCALE, SCREEN))
         return config
 
     def pinned_env(self):

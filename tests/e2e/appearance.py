@@ -24,7 +24,7 @@ import sys
 import time
 
 import pngimage
-from x11harness import XSession, read_startup_line, stop_process, wait_until
+from x11harness import XSession, read_portal_setting, read_startup_line, stop_process, wait_until
 
 PORTAL = "/usr/libexec/xdg-desktop-portal"
 SCHEMES = "/usr/share/color-schemes"
@@ -161,12 +161,7 @@ class PortalSession(XSession):
 
     def read(self, group, key):
         """The portal's answer to Settings.Read, as gdbus prints it; None when it fails."""
-        result = subprocess.run(
-            ["gdbus", "call", "--session", "--dest", "org.freedesktop.portal.Desktop",
-             "--object-path", "/org/freedesktop/portal/desktop",
-             "--method", "org.freedesktop.portal.Settings.Read", group, key],
-            env=self.env, capture_output=True, text=True, timeout=10)
-        return result.stdout.strip() if result.returncode == 0 else None
+        return read_portal_setting(self.env, group, key, timeout=10)
 
     def gsettings(self, schema, key, value):
         self.run("gsettings", "set", schema, key, value)

@@ -28,6 +28,29 @@ SCREEN = (1280, 1024)
 START_TIMEOUT = 30  # a compositor's first start on a busy machine can take a while
 
 
+
+def mutter_monitors(scale, size, logical=False):
+    """monitors.xml for mutter's virtual monitor (--virtual-monitor WIDTHxHEIGHT, `size` in
+    device pixels) at `scale`, as GNOME keeps the user's choice; `logical` lays the monitors out
+    in logical pixels, as GNOME's fractional scaling does (mutter takes a fractional scale only
+    then)."""
+    layout = "    <layoutmode>logical</layoutmode>\n" if logical else ""
+    return f"""<monitors version="2">
+  <configuration>
+{layout}    <logicalmonitor>
+      <x>0</x><y>0</y><scale>{scale}</scale><primary>yes</primary>
+      <monitor>
+        <monitorspec>
+          <connector>Meta-0</connector><vendor>MetaVendor</vendor>
+          <product>MetaVirtualMonitor</product><serial>0x00</serial>
+        </monitorspec>
+        <mode><width>{size[0]}</width><height>{size[1]}</height><rate>60.000</rate></mode>
+      </monitor>
+    </logicalmonitor>
+  </configuration>
+</monitors>
+"""
+
 def required(program):
     """The path of an installed program; RuntimeError when it is missing."""
     path = shutil.which(program)

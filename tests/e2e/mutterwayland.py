@@ -18,30 +18,13 @@ python3-dbus.
 """
 
 import os
-import shutil
 import subprocess
 import time
 
-from desktops import SCREEN, START_TIMEOUT, MutterWayland, required
-from x11harness import FACE_COLOURS, FACE_SIZE, face_pictures, wait_until
+from desktops import SCREEN, START_TIMEOUT, MutterWayland, mutter_monitors, required
+from x11harness import FACE_COLOURS, FACE_SIZE, face_pictures, read_portal_setting, wait_until
 
 PORTAL = "/usr/libexec/xdg-desktop-portal"
-# mutter's virtual monitor as monitors.xml names it.
-MONITOR_SPEC = """<connector>Meta-0</connector><vendor>MetaVendor</vendor>
-<product>MetaVirtualMonitor</product><serial>0x00</serial>"""
-MONITORS_XML = """<monitors version="2">
-  <configuration>
-    <layoutmode>logical</layoutmode>
-    <logicalmonitor>
-      <x>0</x><y>0</y><scale>{scale}</scale><primary>yes</primary>
-      <monitor>
-        <monitorspec>{spec}</monitorspec>
-        <mode><width>{width}</width><height>{height}</height><rate>60.000</rate></mode>
-      </monitor>
-    </logicalmonitor>
-  </configuration>
-</monitors>
-"""
 MUTTER_SETTINGS = "[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n"
 
 
@@ -69,10 +52,8 @@ class MutterScaledWayland(MutterWayland):
     def _write_config(self):
         config = os.path.join(self.env["HOME"], ".config")
         os.makedirs(os.path.join(config, "glib-2.0", "settings"), exist_ok=True)
-        width, height = device_size(self.scale)
-        spec = MONITOR_SPEC
         with open(os.path.join(config, "monitors.xml"), "w") as f:
-            f.write(MONITORS_XML.format(scale=self.scale, spec=spec, width=width, height=height))
+            f.write(mutter_monitors(self.scale, device_size(self.scale), logical=True))
         keyfile = MUTTER_SETTINGS
         for group, keys in self.settings.items():
             keyfile += f"[{group}]\n" + "".join(f"{k}={v}\n" for k, v in keys.items())
@@ -120,18 +101,9 @@ class MutterScaledWayland(MutterWayland):
                         "WAYLAND_DISPLAY", "XAUTHORITY"], env=self.env, check=True, timeout=30,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.start_logged(PORTAL, "portal")
-        wait_until(lambda: self.portal_setting("org.gnome.desktop.wm.preferences",
-                                               "button-layout"),
+        wait_until(lambda: read_portal_setting(self.env, "org.gnome.desktop.wm.preferences",
+                                               "button-layout", timeout=30),
                    START_TIMEOUT, interval=0.2, what="the portal to tell GNOME's settings")
-
-    def portal_setting(self, group, key):
-        """What the portal's Settings.Read answers, as gdbus prints it; None when it fails."""
-        result = subprocess.run(
-            ["gdbus", "call", "--session", "--dest", "org.freedesktop.portal.Desktop",
-             "--object-path", "/org/freedesktop/portal/desktop",
-             "--method", "org.freedesktop.portal.Settings.Read", group, key],
-            env=self.env, capture_output=True, text=True, timeout=30)
-        return result.stdout.strip() if result.returncode == 0 else None
 
     # -- the output -----------------------------------------------------------------------------
 
@@ -340,7 +312,6 @@ class FaceReader:
             count = sum(1 for i in range(0, len(around), 3) if around[i:i + 3] not in FACE_COLOURS)
             return 0, (f"{count} pixels of the die are none of the face's colours: "
                        + ", ".join(sorted(c.hex() for c in foreign)[:8]))
-        width = shot[0]
         rows = [tuple(pixel(shot, x, y) for x in range(x0, x1 + 1)) for y in range(y0, y1 + 1)]
         picture, heights, widths = _collapsed(rows)
         for face, (face_picture, face_heights, face_widths) in self.faces.items():

@@ -69,6 +69,17 @@ def wait_until(predicate, timeout, interval=0.02, what="condition"):
         time.sleep(interval)
 
 
+
+def read_portal_setting(env, group, key, timeout):
+    """The desktop portal's answer to Settings.Read on the session bus of `env`, as gdbus prints
+    it; None when it fails (no portal, no such setting, no answer within `timeout` s)."""
+    result = subprocess.run(
+        ["gdbus", "call", "--session", "--dest", "org.freedesktop.portal.Desktop",
+         "--object-path", "/org/freedesktop/portal/desktop",
+         "--method", "org.freedesktop.portal.Settings.Read", group, key],
+        env=env, capture_output=True, text=True, timeout=timeout)
+    return result.stdout.strip() if result.returncode == 0 else None
+
 # The colours of the die's pictures in the text pictures of tests/fixtures/faces.
 FIXTURE_COLOURS = {".": b"\xff\xff\xff", "#": b"\x00\x00\x00", "-": b"\x40\x00\xff"}
 
