@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 class DieViewAccessible : public QAccessibleWidget
@@ -106,9 +108,18 @@ void DieView::paintEvent(QPaintEvent *)
         painter.fillRect(edge.left(), edge.bottom(), edge.width(), 1, bottomRight);
         painter.fillRect(edge.right(), edge.top(), 1, edge.height(), bottomRight);
     };
+    // Sunken in every palette: the darker of each pair of shades above and to the left. Qt's
+    // built-in KDE theme derives a dark scheme's Dark lighter than its Light, and the frame
+    // would stand out of the window instead.
     const QPalette &colours = palette();
-    band(0, colours.color(QPalette::Dark), colours.color(QPalette::Light));
-    band(1, colours.color(QPalette::Shadow), colours.color(QPalette::Midlight));
+    const auto sunken = [&](int inset, QPalette::ColorRole above, QPalette::ColorRole below) {
+        QColor top = colours.color(above), bottom = colours.color(below);
+        if (qGray(top.rgb()) > qGray(bottom.rgb()))
+            std::swap(top, bottom);
+        band(inset, top, bottom);
+    };
+    sunken(0, QPalette::Dark, QPalette::Light);
+    sunken(1, QPalette::Shadow, QPalette::Midlight);
 }
 
 void DieView::focusInEvent(QFocusEvent *event)

@@ -3,7 +3,9 @@
 
 #include "quitquestion.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShowEvent>
 
 namespace QuitQuestion {
@@ -50,6 +52,12 @@ bool ask(QWidget *parent)
 {
     CentredBox box(QMessageBox::NoIcon, QStringLiteral("Konec"),
         QStringLiteral("Opravdu chceš skončit? "), QMessageBox::Yes | QMessageBox::No, parent);
+    // Yes and No in the user's language, in Qt's own words and translations: a platform theme
+    // may give the buttons words of its own, and Plasma's does, untranslated where its
+    // translations are not installed (Debian 13 ships none). Qt keeps them under the context
+    // of its platform themes.
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("QPlatformTheme", "&Yes"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("QPlatformTheme", "&No"));
     box.setDefaultButton(QMessageBox::Yes);
     // Escape and the box's own close button answer No; in any case only Yes quits.
     box.setEscapeButton(QMessageBox::No);

@@ -4,6 +4,7 @@
 #include "appearance.h"
 
 #include "contraststyle.h"
+#include "kdetheme.h"
 #include "palettes.h"
 #include "sessionbus.h"
 
@@ -15,7 +16,6 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QStyle>
 #include <QStyleFactory>
@@ -94,14 +94,13 @@ namespace {
         Q_OBJECT
 
     public:
-        explicit Follower(QApplication &app, const QDBusConnection &bus)
+        // kdeTheme: Qt's own KDE theme runs, which takes its palette from KDE's colour scheme
+        // (those are the desktop's own colours) and misses some of its changes.
+        explicit Follower(QApplication &app, const QDBusConnection &bus, bool kdeTheme)
             : QObject(&app)
             , app(app)
             , bus(bus)
-            // Qt's KDE theme, the one that lays out dialog buttons as KDE does, takes its
-            // palette from KDE's colour scheme: those are the desktop's own colours.
-            , kdeTheme(QApplication::style()->styleHint(QStyle::SH_DialogButtonLayout)
-                  == QDialogButtonBox::KdeLayout)
+            , kdeTheme(kdeTheme)
         {
             // Subscribed before anything is read, so that no change is missed in between.
             // QtDBus connects by the slot's signature, whose types it finds by name.
@@ -375,7 +374,12 @@ void follow(QApplication &app)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return; // no session bus, no portal: the toolkit's own colours
-    new Follower(app, bus);
+    const KdeTheme::Kind kde = KdeTheme::running();
+    // Plasma's own theme sets the palette from the colour scheme and follows it by itself:
+    // colours of the program's over it would be a second, different account of the scheme.
+    if (kde == KdeTheme::Kind::Plasmas)
+        return;
+    new Follower(app, bus, kde == KdeTheme::Kind::Qts);
 }
 
 } // namespace Appearance

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -72,6 +73,8 @@ private slots:
     void drawnAtOnce_data();
     void drawnAtOnce();
     void kdeColours();
+    void dieFrameSunken_data();
+    void dieFrameSunken();
     void toolkitsOwnAgain();
     void lightWhereToolkitIsDark();
 
@@ -337,6 +340,66 @@ void TestAppearance::kdeColours()
     QVERIFY(Palettes::isDark(*palette));
     // No button colour, no scheme: the palette is left as it is.
     QVERIFY(!Palettes::fromKde({}, QApplication::palette()));
+}
+
+void TestAppearance::dieFrameSunken_data()
+{
+    // The shades of a sunken frame in palettes as the desktops' themes give them: outer band
+    // Dark and Light, inner band Shadow and Midlight.
+    QTest::addColumn<QRgb>("dark");
+    QTest::addColumn<QRgb>("light");
+    QTest::addColumn<QRgb>("shadow");
+    QTest::addColumn<QRgb>("midlight");
+    QTest::addColumn<QRgb>("window");
+    // Plasma's own theme in Breeze Dark, as measured on its window: darker above.
+    QTest::newRow("Plasma's theme, Breeze Dark")
+        << qRgb(16, 17, 18) << qRgb(64, 70, 76) << qRgb(0, 0, 0) << qRgb(47, 52, 57)
+        << qRgb(42, 46, 50);
+    // Qt 6.4's built-in KDE theme in Breeze Dark, as measured: it derives Dark lighter than
+    // Light, and Shadow lighter than Midlight, for a dark button.
+    QTest::newRow("Qt's KDE theme, Breeze Dark")
+        << qRgb(98, 108, 118) << qRgb(24, 27, 29) << qRgb(118, 118, 118) << qRgb(37, 41, 44)
+        << qRgb(42, 46, 50);
+    QTest::newRow("Fusion, light")
+        << qRgb(159, 159, 159) << qRgb(255, 255, 255) << qRgb(118, 118, 118) << qRgb(202, 202, 202)
+        << qRgb(239, 239, 239);
+}
+
+void TestAppearance::dieFrameSunken()
+{
+    QFETCH(QRgb, dark);
+    QFETCH(QRgb, light);
+    QFETCH(QRgb, shadow);
+    QFETCH(QRgb, midlight);
+    QFETCH(QRgb, window);
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Dark, dark);
+    palette.setColor(QPalette::Light, light);
+    palette.setColor(QPalette::Shadow, shadow);
+    palette.setColor(QPalette::Midlight, midlight);
+    palette.setColor(QPalette::Window, window);
+    const QPalette own = QApplication::palette();
+    QApplication::setPalette(palette);
+    form = std::make_unique<Form1>();
+    form->showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    parts = std::make_unique<WindowParts>(*form);
+    const QImage view = shot(parts->die);
+    QApplication::setPalette(own);
+
+    // Each band darker above and to the left than below and to the right, in the theme's own
+    // two shades.
+    const auto darker = [](QRgb a, QRgb b) { return qGray(a) <= qGray(b) ? a : b; };
+    const auto lighter = [](QRgb a, QRgb b) { return qGray(a) <= qGray(b) ? b : a; };
+    const int last = view.width() - 1;
+    const int middle = last / 2;
+    for (const auto &[inset, one, other] :
+        { std::tuple { 0, dark, light }, std::tuple { 1, shadow, midlight } }) {
+        for (const QPoint above : { QPoint(middle, inset), QPoint(inset, middle) })
+            QCOMPARE(QColor(view.pixel(above)), QColor(darker(one, other)));
+        for (const QPoint below : { QPoint(middle, last - inset), QPoint(last - inset, middle) })
+            QCOMPARE(QColor(view.pixel(below)), QColor(lighter(one, other)));
+    }
 }
 
 void TestAppearance::toolkitsOwnAgain()

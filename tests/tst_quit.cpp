@@ -5,6 +5,9 @@
 #include "windowtesthelpers.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
@@ -17,6 +20,15 @@
 namespace {
 
 constexpr char LabelsChild[] = "--print-quit-labels";
+constexpr char PlasmasThemeFile[] = "KDEPlasmaPlatformTheme6.so";
+
+// Whether this process has Plasma's theme loaded, as the system's account of its memory says.
+bool plasmasThemeMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly)
+        && maps.readAll().contains(QByteArray("/platformthemes/") + PlasmasThemeFile);
+}
 
 // Runs `act` on the question box as soon as it is open, from inside its modal loop.
 void whenAsked(std::function<void(QMessageBox *)> act)
@@ -191,31 +203,38 @@ void TestQuit::windowTakesNoInputWhileAsking()
 
 void TestQuit::labelsInTheSystemLanguage_data()
 {
+    QTest::addColumn<QString>("theme");
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("yes");
     QTest::addColumn<QString>("no");
-    QTest::newRow("Czech") << "cs_CZ.UTF-8"
-                           << "Ano"
-                           << "Ne";
-    QTest::newRow("English") << "en_GB.UTF-8"
-                             << "Yes"
-                             << "No";
-    QTest::newRow("German") << "de_DE.UTF-8"
-                            << "Ja"
-                            << "Nein";
-    QTest::newRow("C") << "C.UTF-8"
-                       << "Yes"
-                       << "No";
-    // Cornish: a locale the C library has, in a language Qt has no translation for.
-    QTest::newRow("no translation") << "kw_GB.UTF-8"
+    // Under Qt's own theme, and under Plasma's (plasma-integration, what every Plasma 6 session
+    // loads), which has words of its own for the buttons.
+    for (const char *theme : { "", "plasma" }) {
+        const char *under = *theme ? ", Plasma's theme" : "";
+        QTest::addRow("Czech%s", under) << theme << "cs_CZ.UTF-8"
+                                        << "Ano"
+                                        << "Ne";
+        QTest::addRow("English%s", under) << theme << "en_GB.UTF-8"
+                                          << "Yes"
+                                          << "No";
+        QTest::addRow("German%s", under) << theme << "de_DE.UTF-8"
+                                         << "Ja"
+                                         << "Nein";
+        QTest::addRow("C%s", under) << theme << "C.UTF-8"
                                     << "Yes"
                                     << "No";
+        // Cornish: a locale the C library has, in a language Qt has no translation for.
+        QTest::addRow("no translation%s", under) << theme << "kw_GB.UTF-8"
+                                                 << "Yes"
+                                                 << "No";
+    }
 }
 
 // The language is read once per process, so each language gets a process of its own: this
 // test program again, started as the program is, in that language.
 void TestQuit::labelsInTheSystemLanguage()
 {
+    QFETCH(QString, theme);
     QFETCH(QString, lang);
     QFETCH(QString, yes);
     QFETCH(QString, no);
@@ -227,18 +246,36 @@ void TestQuit::labelsInTheSystemLanguage()
         env.insert(QLatin1String(variable), lang);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const bool plasma = theme == QLatin1String("plasma");
+    if (plasma) {
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath)
+                + QLatin1String("/platformthemes/") + QLatin1String(PlasmasThemeFile)))
+            QSKIP("Plasma's Qt 6 theme is not installed (plasma-integration, Debian 13)");
+        // As in a Plasma session, with a settings folder of its own.
+        env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+        env.insert(QStringLiteral("KDE_SESSION_VERSION"), QStringLiteral("6"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("kde"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("HOME"), runtime.path());
+    } else {
+        env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    }
     QProcess child;
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), { QLatin1String(LabelsChild) });
     QVERIFY(child.waitForFinished(20000));
-    QCOMPARE(child.exitCode(), 0);
+    const QString messages = QString::fromUtf8(child.readAllStandardError());
+    QVERIFY2(child.exitCode() == 0, qPrintable(messages));
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n')),
-        QStringList({ yes, no, QString() }));
+        QStringList({ yes, no, plasma ? QStringLiteral("Plasma's theme") : QString(), QString() }));
+    if (plasma)
+        return; // Plasma's theme has its own remarks
     // Falling back to English is quiet. The offscreen platform's own remark is not ours.
-    QStringList messages = QString::fromUtf8(child.readAllStandardError()).split(QLatin1Char('\n'));
-    messages.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
-    messages.removeAll(QString());
-    QCOMPARE(messages.join(QLatin1Char('\n')), QString());
+    QStringList lines = messages.split(QLatin1Char('\n'));
+    lines.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
+    lines.removeAll(QString());
+    QCOMPARE(lines.join(QLatin1Char('\n')), QString());
 }
 
 // In the child: start as the program does, ask, and print the labels of Yes and No.
@@ -250,8 +287,9 @@ static int printLabels(int argc, char *argv[])
     form.showCentred();
     auto *quit = form.findChild<QPushButton *>(QStringLiteral("Command3"));
     whenAsked([](QMessageBox *box) {
-        std::printf("%s\n%s\n", qPrintable(plain(box->button(QMessageBox::Yes)->text())),
-            qPrintable(plain(box->button(QMessageBox::No)->text())));
+        std::printf("%s\n%s\n%s\n", qPrintable(plain(box->button(QMessageBox::Yes)->text())),
+            qPrintable(plain(box->button(QMessageBox::No)->text())),
+            plasmasThemeMapped() ? "Plasma's theme" : "");
         box->close();
         QCoreApplication::exit(0);
     });

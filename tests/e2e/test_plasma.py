@@ -1,0 +1,332 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelka developers
+# SPDX-License-Identifier: MIT
+"""The real program on KDE Plasma as Plasma's users have it: KWin as the X11 window manager, or
+KWin's Wayland session with the program a Wayland window (Plasma 6's default session); KDE's
+desktop portal; the user's colour scheme in kdeglobals, switched while the program runs as
+Plasma's colour settings switch it (appearance.py); and the Qt platform theme a Plasma session
+loads: Plasma's own (plasma-integration, KDEPlasmaPlatformTheme6) where it is installed, as on
+Debian 13, else Qt's built-in KDE theme, as on Debian 12, whose plasma-integration is for Qt 5
+only.
+
+What the window must look like in a scheme is what the theme draws of it in that scheme without
+the program's help: the window of a program started in it. A live switch must end in exactly
+that, and show nothing else on the way: every shot taken while it switches is the old scheme's
+window or the new one's. The window's ground is the scheme's own window colour (Debian's scheme
+files), and the die's frame is sunken in every scheme: its upper and left bands darker than its
+lower and right ones.
+
+The quit question says Ano and Ne in Czech and Yes and No in English, Ano first as KDE lays
+buttons out; read and pressed over AT-SPI, whose library keeps to the first session bus it is
+used on: each session is a test process of its own (PlasmaX11Test, PlasmaWaylandTest).
+
+Set RUVELKA_LOOK_PICTURES to a folder to keep a PNG of every state."""
+
+import glob
+import os
+import subprocess
+import time
+import unittest
+
+import pngimage
+from appearance import BACKGROUND, PORTAL, SCHEMES, scheme_colour
+from desktops import KWinX11
+from kwinwayland import BUS_LAUNCHER, KWinWaylandSession
+from x11harness import CLIENT_SIZE, KONEC, TITLE, read_portal_setting, stop_process, wait_until
+
+PLASMAS_THEME = "KDEPlasmaPlatformTheme6.so"
+# KDE's backend of the portal, in the architecture's own libexec.
+KDE_PORTAL = (glob.glob("/usr/lib/*/libexec/xdg-desktop-portal-kde")
+              + ["/usr/libexec/xdg-desktop-portal-kde"])[0]
+PLASMAS_THEME_INSTALLED = bool(glob.glob(f"/usr/lib/*/qt6/plugins/platformthemes/{PLASMAS_THEME}"))
+# Debian's three Breeze schemes; Breeze Light is Plasma's default.
+LIGHT, DARK, CLASSIC = "BreezeLight", "BreezeDark", "BreezeClassic"
+# Both ways, and back to Breeze Light, whose name Plasma's settings leave out of kdeglobals.
+SWITCHES = (DARK, LIGHT, CLASSIC, DARK, CLASSIC, LIGHT)
+# The die's view: 65 x 65 at (72, 56), its frame two bands of one pixel.
+DIE_VIEW = (72, 56, 65)
+PICTURES = os.environ.get("RUVELKA_LOOK_PICTURES")
+# How long a switch is watched once the window shows the new scheme: a second account of the
+# scheme coming late would show within it.
+AFTER_SWITCH = 1.5
+
+
+def write_kde_scheme(config, scheme):
+    """kdeglobals as Plasma's colour settings leave it for a scheme (see appearance.py)."""
+    keep = False
+    out = []
+    with open(os.path.join(SCHEMES, f"{scheme}.colors")) as f:
+        for line in f:
+            if line.startswith("["):
+                name = line.strip()[1:-1]
+                keep = name.startswith(("Colors:", "ColorEffects:")) or name == "WM"
+            if keep:
+                out.append(line.rstrip("\n"))
+    if scheme != LIGHT:  # the default's name is left out
+        out += ["", "[General]", f"ColorScheme={scheme}"]
+    with open(os.path.join(config, "kdeglobals"), "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+def luminance(rgb):
+    return sum(w * c for w, c in zip((0.2126, 0.7152, 0.0722), rgb))
+
+
+class Look(tuple):
+    """What a shot of the window shows of its scheme: (ground, the frame's outer band above and
+    below, its inner band above and below)."""
+
+    @classmethod
+    def of(cls, data, width):
+        def at(x, y):
+            i = 3 * (y * width + x)
+            return tuple(data[i:i + 3])
+        x, y, side = DIE_VIEW
+        mid = x + side // 2
+        return cls((at(*BACKGROUND), at(mid, y), at(mid, y + side - 1),
+                    at(mid, y + 1), at(mid, y + side - 2)))
+
+    def __repr__(self):
+        return "ground {} frame {} / {}, {} / {}".format(*self)
+
+
+class PlasmaChecks:
+    """The checks, on a session that a class mixing them in makes (SESSION)."""
+
+    SESSION = None
+    ACCESSIBILITY_BUS = False  # whether the session lacks one, to be started here
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = cls.SESSION().__enter__()
+        cls.saved_bus = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
+        try:
+            env = cls.session.env
+            cls.config = os.path.join(env["HOME"], ".config")
+            os.makedirs(cls.config, 0o700, exist_ok=True)
+            write_kde_scheme(cls.config, LIGHT)
+            # What a Plasma session's programs have; Plasma's theme is loaded by the desktop's
+            # name alone.
+            env.update(XDG_CONFIG_HOME=cls.config, XDG_CURRENT_DESKTOP="KDE",
+                       KDE_SESSION_VERSION="6" if PLASMAS_THEME_INSTALLED else "5",
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            if "LOCPATH" in os.environ:
+                env["LOCPATH"] = os.environ["LOCPATH"]
+            if cls.ACCESSIBILITY_BUS:
+                cls.session.start_service(BUS_LAUNCHER, "--launch-immediately")
+            # KDE's portal, with the session's display: its KDE backend first, which the portal
+            # finds on the bus.
+            cls.session.start_service(KDE_PORTAL)
+            cls.session.start_service(PORTAL)
+            wait_until(lambda: read_portal_setting(env, "org.freedesktop.appearance",
+                                                   "color-scheme", timeout=10) is not None,
+                       30, interval=0.2, what="KDE's portal to answer")
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = env["DBUS_SESSION_BUS_ADDRESS"]
+            import pyatspi
+            cls.atspi = pyatspi
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.__exit__(None, None, None)
+        if cls.saved_bus is None:
+            os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        else:
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.saved_bus
+
+    def setUp(self):
+        write_kde_scheme(self.config, LIGHT)
+
+    # -- the session's own ways ----------------------------------------------------------------
+
+    def client_reader(self, program):
+        """A function that reads the program's client area: (RGB bytes, width)."""
+        raise NotImplementedError
+
+    def start(self, env=None):
+        program = self.session.launch(env=env)
+        self.addCleanup(stop_process, program.process)
+        read = self.client_reader(program)
+        self.assert_theme(program)
+        return program, read
+
+    def assert_theme(self, program):
+        """The program runs under the theme a Plasma session gives it."""
+        with open(f"/proc/{program.pid}/maps") as f:
+            loaded = PLASMAS_THEME in f.read()
+        self.assertEqual(loaded, PLASMAS_THEME_INSTALLED,
+                         "Plasma's theme is installed but not loaded" if PLASMAS_THEME_INSTALLED
+                         else "Plasma's theme loaded where it is not installed")
+
+    def switch(self, scheme):
+        """The colour scheme switched as Plasma's settings switch it: kdeglobals rewritten, then
+        KDE's signal that the palette changed (0, 0)."""
+        write_kde_scheme(self.config, scheme)
+        self.session.run("gdbus", "emit", "--session", "--object-path", "/KGlobalSettings",
+                         "--signal", "org.kde.KGlobalSettings.notifyChange", "0", "0")
+
+    def look(self, read):
+        return Look.of(*read())
+
+    def picture(self, read, name):
+        if PICTURES:
+            os.makedirs(PICTURES, exist_ok=True)
+            data, width = read()
+            height = len(data) // (3 * width)
+            pngimage.write(os.path.join(PICTURES, f"{self.ROUTE}-{name}.png"),
+                           [[tuple(data[i:i + 3]) for i in range(y * width * 3, (y + 1) * width * 3, 3)]
+                            for y in range(height)])
+
+    def wait_look(self, read, ground, what):
+        return wait_until(lambda: (look := self.look(read))[0] == ground and look, 20,
+                          what=what)
+
+    # -- what each scheme looks like -----------------------------------------------------------
+
+    def reference_looks(self):
+        """Each scheme as the theme draws the window when the program starts in it."""
+        looks = {}
+        for scheme in (LIGHT, DARK, CLASSIC):
+            write_kde_scheme(self.config, scheme)
+            program, read = self.start()
+            ground = scheme_colour(scheme, "Colors:Window", "BackgroundNormal")
+            looks[scheme] = self.wait_look(read, ground, f"the window in {scheme} at start")
+            time.sleep(0.5)  # anything the program or the theme did later would show by now
+            looks[scheme] = self.look(read)
+            self.picture(read, f"{scheme}-at-start")
+            stop_process(program.process)
+        return looks
+
+    def assert_sunken(self, look, scheme):
+        _, outer_top, outer_bottom, inner_top, inner_bottom = look
+        self.assertLess(luminance(outer_top), luminance(outer_bottom),
+                        f"{scheme}: the die's frame is not sunken: {look!r}")
+        self.assertLess(luminance(inner_top), luminance(inner_bottom),
+                        f"{scheme}: the die's frame is not sunken: {look!r}")
+
+    def test_starts_and_switches_in_the_schemes_colours(self):
+        looks = self.reference_looks()
+        for scheme, look in looks.items():
+            with self.subTest(f"{scheme} at start"):
+                self.assertEqual(look[0], scheme_colour(scheme, "Colors:Window", "BackgroundNormal"))
+                self.assert_sunken(look, scheme)
+        self.assertEqual(len(set(looks.values())), 3, looks)
+
+        write_kde_scheme(self.config, LIGHT)
+        program, read = self.start()
+        before = self.wait_look(read, looks[LIGHT][0], "Breeze Light at start")
+        for scheme in SWITCHES:
+            with self.subTest(f"to {scheme}"):
+                shots = []
+                self.switch(scheme)
+                switched = time.monotonic()
+                deadline, settled = switched + 10, None
+                while time.monotonic() < deadline:
+                    shots.append((time.monotonic() - switched, self.look(read)))
+                    if settled is None and shots[-1][1][0] == looks[scheme][0]:
+                        settled = time.monotonic()
+                    if settled is not None and time.monotonic() - settled > AFTER_SWITCH:
+                        break
+                    time.sleep(0.01)
+                self.picture(read, f"after-switch-to-{scheme}")
+                self.assertIsNotNone(settled, f"the window never took {scheme}: {shots[-1][1]!r}")
+                strays = [(f"{at:.3f} s", look) for at, look in shots
+                          if look not in (before, looks[scheme])]
+                self.assertEqual(strays, [], f"shots of neither {before!r} nor {looks[scheme]!r}")
+                self.assertEqual(shots[-1][1], looks[scheme])
+                before = looks[scheme]
+        self.assertTrue(program.alive())
+
+    # -- the question ----------------------------------------------------------------------------
+
+    def application(self, program):
+        def look():
+            for app in self.atspi.Registry.getDesktop(0):
+                if app is not None and app.get_process_id() == program.pid and app.childCount:
+                    return app
+            return None
+        return wait_until(look, 10, interval=0.1, what="the program on the AT-SPI bus")
+
+    def buttons(self, within):
+        """The push buttons below an AT-SPI object, by name."""
+        found, todo = {}, [within]
+        while todo:
+            item = todo.pop()
+            for i in range(item.childCount):
+                child = item.getChildAtIndex(i)
+                if child is None:
+                    continue
+                if child.getRole() == self.atspi.ROLE_PUSH_BUTTON:
+                    found[child.name] = child
+                todo.append(child)
+        return found
+
+    def press(self, button):
+        action = button.queryAction()
+        action.doAction([action.getName(i) for i in range(action.nActions)].index("Press"))
+
+    def question(self, program):
+        def look():
+            app = self.application(program)
+            for i in range(app.childCount):
+                child = app.getChildAtIndex(i)
+                if child is not None and child.name == "Konec" and child.getRole() in (
+                        self.atspi.ROLE_ALERT, self.atspi.ROLE_DIALOG):
+                    return child
+            return None
+        return wait_until(look, 10, interval=0.1, what="the question on the AT-SPI bus")
+
+    def test_question_in_the_users_language(self):
+        for lang, yes, no in (("cs_CZ.UTF-8", "Ano", "Ne"), ("en_GB.UTF-8", "Yes", "No")):
+            with self.subTest(lang):
+                program, _ = self.start(env={"LANG": lang, "LANGUAGE": lang})
+                window = self.application(program)
+                self.press(self.buttons(window)["Konec"])
+                box = self.question(program)
+                buttons = wait_until(lambda: len(found := self.buttons(box)) >= 2 and found, 10,
+                                     what="the question's buttons")
+                self.assertEqual(set(buttons), {yes, no})
+                # KDE's order: Yes first.
+                x_yes = buttons[yes].queryComponent().getExtents(self.atspi.DESKTOP_COORDS).x
+                x_no = buttons[no].queryComponent().getExtents(self.atspi.DESKTOP_COORDS).x
+                self.assertLess(x_yes, x_no, f"{no} stands before {yes}")
+                self.press(buttons[no])
+                wait_until(lambda: all(c is None or c.name != "Konec" for c in (
+                    self.application(program).getChildAtIndex(i)
+                    for i in range(self.application(program).childCount))), 10,
+                    what=f"{no} to close the question")
+                self.assertTrue(program.alive(), f"{no} ended the program")
+                self.press(self.buttons(window)["Konec"])
+                self.press(self.buttons(self.question(program))[yes])
+                self.assertEqual(program.wait_exit(10), 0)
+
+
+class PlasmaX11Test(PlasmaChecks, unittest.TestCase):
+    """Plasma on X11: KWin as the window manager."""
+    SESSION = KWinX11
+    ROUTE = "x11"
+    ACCESSIBILITY_BUS = True
+
+    def client_reader(self, program):
+        wid = program.wait_window(20)
+        self.session.park_pointer()
+        return lambda: (self.session.pixels(wid, 0, 0, *CLIENT_SIZE), CLIENT_SIZE[0])
+
+
+class PlasmaWaylandTest(PlasmaChecks, unittest.TestCase):
+    """Plasma 6's default session: the program a Wayland window on KWin's Wayland session, read
+    from KWin's own output."""
+    SESSION = KWinWaylandSession
+    ROUTE = "wayland"
+
+    def client_reader(self, program):
+        window = self.session.wait_kwin_window(TITLE, program.pid)
+        self.assertFalse(window["x11"], "the window went through XWayland")
+        x, y, width, height = (round(v) for v in window["client"])
+        self.assertEqual((width, height), CLIENT_SIZE)
+        return lambda: (self.session.output_pixels(x, y, width, height), width)
+
+
+if __name__ == "__main__":
+    unittest.main()
