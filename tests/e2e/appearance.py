@@ -6,11 +6,11 @@ its own, and the real desktop portal (xdg-desktop-portal) with GNOME's backend
 (xdg-desktop-portal-kde, reading kdeglobals); or no portal at all.
 
 GNOME's settings change as a user changes them, with `gsettings set`. KDE's colour scheme
-changes as Plasma's colour settings change it: the scheme's colours written into
-$XDG_CONFIG_HOME/kdeglobals, its name as General/ColorScheme except for the default scheme,
-Breeze Light, whose name the settings leave out, and then the signal they send,
-org.kde.KGlobalSettings.notifyChange(0 = palette changed, 0) on /KGlobalSettings. The portal's
-KDE backend listens for that one.
+changes as Plasma's colour settings change it (switch_kde_scheme): the scheme's colours written
+into $XDG_CONFIG_HOME/kdeglobals, its name as General/ColorScheme except for the default scheme,
+Breeze Light, whose name the settings leave out, and then the signals they send: KDE's settings'
+own that those keys changed, on which the portal's KDE backend tells the change, and
+org.kde.KGlobalSettings.notifyChange(0 = palette changed, 0) on /KGlobalSettings.
 
 A portal that is running but late is a stand-in of this file's own (run as a program, see
 serve_late_portal): it owns the portal's name on the session bus and holds its first answer
@@ -28,6 +28,7 @@ from x11harness import XSession, read_portal_setting, read_startup_line, stop_pr
 
 PORTAL = "/usr/libexec/xdg-desktop-portal"
 SCHEMES = "/usr/share/color-schemes"
+DEFAULT_SCHEME = "BreezeLight"  # Plasma's
 # A spot of the window's client area that no control covers.
 BACKGROUND = (20, 95)
 START_BUTTON = (8, 8, 89, 33)  # the Start button: x, y, width, height
@@ -44,6 +45,63 @@ def scheme_colour(scheme, group, key):
             elif section == group and line.startswith(key + "="):
                 return tuple(int(v) for v in line.split("=", 1)[1].split(","))
     raise KeyError(f"{scheme}: [{group}] {key}")
+
+
+def write_kde_scheme(config, scheme):
+    """kdeglobals in the folder `config` as Plasma's colour settings leave it for a scheme: the
+    scheme's colour groups, and its name as General/ColorScheme but for Breeze Light's."""
+    keep = False
+    out = []
+    with open(os.path.join(SCHEMES, f"{scheme}.colors")) as f:
+        for line in f:
+            if line.startswith("["):
+                name = line.strip()[1:-1]
+                keep = name.startswith(("Colors:", "ColorEffects:")) or name == "WM"
+            if keep:
+                out.append(line.rstrip("\n"))
+    if scheme != DEFAULT_SCHEME:  # the default's name is left out
+        out += ["", "[General]", f"ColorScheme={scheme}"]
+    with open(os.path.join(config, "kdeglobals"), "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+def write_kde_portal_choice(config):
+    """What a Plasma session tells the desktop portal, in the folder `config`: KDE's backend
+    for every interface, Settings among them (Plasma's own kde-portals.conf, from
+    plasma-workspace). xdg-desktop-portal reads it from 1.17 on; without it, Debian 13's takes
+    the settings from GTK's backend, not KDE's. Earlier ones choose by the backends' UseIn."""
+    folder = os.path.join(config, "xdg-desktop-portal")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "kde-portals.conf"), "w") as f:
+        f.write("[preferred]\ndefault=kde\n")
+
+
+def switch_kde_scheme(env, config, scheme):
+    """KDE's colour scheme switched as Plasma's colour settings switch it, signal for signal as
+    Plasma 6.3's plasma-apply-colorscheme was seen to: kdeglobals written, KDE's settings' signal
+    that its General/ColorScheme changed (org.kde.kconfig.notify.ConfigChanged, also where the
+    name is left out; KDE's portal then sends SettingChanged), then the signal to every KDE
+    program that the palette changed (org.kde.KGlobalSettings.notifyChange, 0 = palette, 0), on
+    the session's bus."""
+    import dbus
+    import dbus.lowlevel
+    write_kde_scheme(config, scheme)
+    changed = {"General": ["ColorScheme"]}
+    bus = dbus.bus.BusConnection(env["DBUS_SESSION_BUS_ADDRESS"])
+    try:
+        notice = dbus.lowlevel.SignalMessage("/kdeglobals", "org.kde.kconfig.notify",
+                                             "ConfigChanged")
+        notice.append(dbus.Dictionary(
+            {group: dbus.Array([dbus.ByteArray(key.encode()) for key in keys], signature="ay")
+             for group, keys in changed.items()}, signature="saay"))
+        bus.send_message(notice)
+        palette = dbus.lowlevel.SignalMessage("/KGlobalSettings", "org.kde.KGlobalSettings",
+                                              "notifyChange")
+        palette.append(dbus.Int32(0), dbus.Int32(0))
+        bus.send_message(palette)
+        bus.flush()
+    finally:
+        bus.close()
 
 
 def rgb_at(data, width, x, y):
@@ -79,7 +137,8 @@ class PortalSession(XSession):
             self.env.update(XDG_CURRENT_DESKTOP="GNOME", GSETTINGS_BACKEND="dconf")
         elif self.desktop == "kde":
             self.env.update(XDG_CURRENT_DESKTOP="KDE", KDE_SESSION_VERSION="5")
-            self.write_kde_scheme("BreezeLight")
+            self.write_kde_scheme(DEFAULT_SCHEME)
+            write_kde_portal_choice(self.config)
         for name, value in self.extra_env.items():  # None leaves a variable out
             if value is None:
                 self.env.pop(name, None)
@@ -177,25 +236,11 @@ class PortalSession(XSession):
 
     def write_kde_scheme(self, scheme):
         """kdeglobals as Plasma's colour settings leave it for a scheme."""
-        keep = False
-        out = []
-        with open(os.path.join(SCHEMES, f"{scheme}.colors")) as f:
-            for line in f:
-                if line.startswith("["):
-                    name = line.strip()[1:-1]
-                    keep = name.startswith(("Colors:", "ColorEffects:")) or name == "WM"
-                if keep:
-                    out.append(line.rstrip("\n"))
-        if scheme != "BreezeLight":  # the default's name is left out
-            out += ["", "[General]", f"ColorScheme={scheme}"]
-        with open(os.path.join(self.config, "kdeglobals"), "w") as f:
-            f.write("\n".join(out) + "\n")
+        write_kde_scheme(self.config, scheme)
 
     def kde(self, scheme):
         """KDE's colour scheme changed while programs run, as Plasma's settings change it."""
-        self.write_kde_scheme(scheme)
-        self.run("gdbus", "emit", "--session", "--object-path", "/KGlobalSettings",
-                 "--signal", "org.kde.KGlobalSettings.notifyChange", "0", "0")
+        switch_kde_scheme(self.env, self.config, scheme)
 
     def portal_running(self):
         out = subprocess.run(["pgrep", "-f", "^" + PORTAL], capture_output=True, text=True).stdout.split()

@@ -23,15 +23,17 @@ Set RUVELKA_LOOK_PICTURES to a folder to keep a PNG of every state."""
 
 import glob
 import os
-import subprocess
+import signal
 import time
 import unittest
 
 import pngimage
-from appearance import BACKGROUND, PORTAL, SCHEMES, scheme_colour
+from appearance import (BACKGROUND, DEFAULT_SCHEME, PORTAL, scheme_colour, switch_kde_scheme,
+                        write_kde_portal_choice, write_kde_scheme)
 from desktops import KWinX11
 from kwinwayland import BUS_LAUNCHER, KWinWaylandSession
-from x11harness import CLIENT_SIZE, KONEC, TITLE, read_portal_setting, stop_process, wait_until
+from x11harness import (CLIENT_SIZE, TITLE, read_portal_setting, runtime_processes,
+                        stop_process, wait_until)
 
 PLASMAS_THEME = "KDEPlasmaPlatformTheme6.so"
 # KDE's backend of the portal, in the architecture's own libexec.
@@ -39,9 +41,11 @@ KDE_PORTAL = (glob.glob("/usr/lib/*/libexec/xdg-desktop-portal-kde")
               + ["/usr/libexec/xdg-desktop-portal-kde"])[0]
 PLASMAS_THEME_INSTALLED = bool(glob.glob(f"/usr/lib/*/qt6/plugins/platformthemes/{PLASMAS_THEME}"))
 # Debian's three Breeze schemes; Breeze Light is Plasma's default.
-LIGHT, DARK, CLASSIC = "BreezeLight", "BreezeDark", "BreezeClassic"
+LIGHT, DARK, CLASSIC = DEFAULT_SCHEME, "BreezeDark", "BreezeClassic"
 # Both ways, and back to Breeze Light, whose name Plasma's settings leave out of kdeglobals.
 SWITCHES = (DARK, LIGHT, CLASSIC, DARK, CLASSIC, LIGHT)
+# A point of the Start button's face left of its caption.
+START_FACE = (16, 24)
 # The die's view: 65 x 65 at (72, 56), its frame two bands of one pixel.
 DIE_VIEW = (72, 56, 65)
 PICTURES = os.environ.get("RUVELKA_LOOK_PICTURES")
@@ -50,21 +54,22 @@ PICTURES = os.environ.get("RUVELKA_LOOK_PICTURES")
 AFTER_SWITCH = 1.5
 
 
-def write_kde_scheme(config, scheme):
-    """kdeglobals as Plasma's colour settings leave it for a scheme (see appearance.py)."""
-    keep = False
-    out = []
-    with open(os.path.join(SCHEMES, f"{scheme}.colors")) as f:
-        for line in f:
-            if line.startswith("["):
-                name = line.strip()[1:-1]
-                keep = name.startswith(("Colors:", "ColorEffects:")) or name == "WM"
-            if keep:
-                out.append(line.rstrip("\n"))
-    if scheme != LIGHT:  # the default's name is left out
-        out += ["", "[General]", f"ColorScheme={scheme}"]
-    with open(os.path.join(config, "kdeglobals"), "w") as f:
-        f.write("\n".join(out) + "\n")
+def end_process(pid, timeout=3):
+    """Ends a process this test did not start itself but its session's bus did, by PID."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.kill(pid, sig)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                with open(f"/proc/{pid}/stat", "rb") as f:
+                    if f.read().rsplit(b")", 1)[1].split()[0] == b"Z":
+                        return
+            except OSError:
+                return
+            time.sleep(0.05)
 
 
 def luminance(rgb):
@@ -73,7 +78,7 @@ def luminance(rgb):
 
 class Look(tuple):
     """What a shot of the window shows of its scheme: (ground, the frame's outer band above and
-    below, its inner band above and below)."""
+    below, its inner band above and below, Start's face beside its caption)."""
 
     @classmethod
     def of(cls, data, width):
@@ -83,10 +88,35 @@ class Look(tuple):
         x, y, side = DIE_VIEW
         mid = x + side // 2
         return cls((at(*BACKGROUND), at(mid, y), at(mid, y + side - 1),
-                    at(mid, y + 1), at(mid, y + side - 2)))
+                    at(mid, y + 1), at(mid, y + side - 2), at(*START_FACE)))
 
     def __repr__(self):
-        return "ground {} frame {} / {}, {} / {}".format(*self)
+        return "ground {} frame {} / {}, {} / {} Start {}".format(*self)
+
+
+class PlasmaSession:
+    """What a Plasma session has beside KWin, mixed into a KWin session: the desktop's name,
+    KDE's settings in the session's own config folder (Breeze Light, and the portal's choice of
+    KDE's backend), set before the session's bus starts, so that what the bus starts has them
+    too."""
+
+    def _start_bus(self):
+        self.config = os.path.join(self.env["HOME"], ".config")
+        os.makedirs(self.config, 0o700, exist_ok=True)
+        write_kde_scheme(self.config, LIGHT)
+        write_kde_portal_choice(self.config)
+        # Plasma's theme is loaded by the desktop's name alone.
+        self.env.update(XDG_CONFIG_HOME=self.config, XDG_CURRENT_DESKTOP="KDE",
+                        KDE_SESSION_VERSION="6" if PLASMAS_THEME_INSTALLED else "5")
+        super()._start_bus()
+
+
+class PlasmaX11(PlasmaSession, KWinX11):
+    pass
+
+
+class PlasmaWayland(PlasmaSession, KWinWaylandSession):
+    pass
 
 
 class PlasmaChecks:
@@ -101,25 +131,32 @@ class PlasmaChecks:
         cls.saved_bus = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
         try:
             env = cls.session.env
-            cls.config = os.path.join(env["HOME"], ".config")
-            os.makedirs(cls.config, 0o700, exist_ok=True)
-            write_kde_scheme(cls.config, LIGHT)
-            # What a Plasma session's programs have; Plasma's theme is loaded by the desktop's
-            # name alone.
-            env.update(XDG_CONFIG_HOME=cls.config, XDG_CURRENT_DESKTOP="KDE",
-                       KDE_SESSION_VERSION="6" if PLASMAS_THEME_INSTALLED else "5",
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            cls.config = cls.session.config
+            env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             if "LOCPATH" in os.environ:
                 env["LOCPATH"] = os.environ["LOCPATH"]
             if cls.ACCESSIBILITY_BUS:
                 cls.session.start_service(BUS_LAUNCHER, "--launch-immediately")
-            # KDE's portal, with the session's display: its KDE backend first, which the portal
-            # finds on the bus.
+            # KDE's portal, with the session's display, as D-Bus would start it now: its KDE
+            # backend first, which the portal finds on the bus. KWin's Wayland session has the
+            # bus start the portal before there is a display, and the portal then took the
+            # backends it could have: those are ended first, by PID.
+            cls.session.run("dbus-update-activation-environment", *(
+                f"{name}={env[name]}" for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")
+                if name in env))
+            for pid in runtime_processes(cls.session.runtime):
+                try:
+                    with open(f"/proc/{pid}/cmdline", "rb") as f:
+                        program = os.path.basename(f.read().split(b"\0")[0].decode())
+                except OSError:
+                    continue
+                if program.startswith("xdg-desktop-portal"):
+                    end_process(pid)
             cls.session.start_service(KDE_PORTAL)
             cls.session.start_service(PORTAL)
-            wait_until(lambda: read_portal_setting(env, "org.freedesktop.appearance",
-                                                   "color-scheme", timeout=10) is not None,
-                       30, interval=0.2, what="KDE's portal to answer")
+            wait_until(lambda: read_portal_setting(env, "org.kde.kdeglobals.Colors:Window",
+                                                   "BackgroundNormal", timeout=10) is not None,
+                       30, interval=0.2, what="KDE's portal to tell KDE's colours")
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = env["DBUS_SESSION_BUS_ADDRESS"]
             import pyatspi
             cls.atspi = pyatspi
@@ -160,11 +197,7 @@ class PlasmaChecks:
                          else "Plasma's theme loaded where it is not installed")
 
     def switch(self, scheme):
-        """The colour scheme switched as Plasma's settings switch it: kdeglobals rewritten, then
-        KDE's signal that the palette changed (0, 0)."""
-        write_kde_scheme(self.config, scheme)
-        self.session.run("gdbus", "emit", "--session", "--object-path", "/KGlobalSettings",
-                         "--signal", "org.kde.KGlobalSettings.notifyChange", "0", "0")
+        switch_kde_scheme(self.session.env, self.config, scheme)
 
     def look(self, read):
         return Look.of(*read())
@@ -199,7 +232,7 @@ class PlasmaChecks:
         return looks
 
     def assert_sunken(self, look, scheme):
-        _, outer_top, outer_bottom, inner_top, inner_bottom = look
+        _, outer_top, outer_bottom, inner_top, inner_bottom, _ = look
         self.assertLess(luminance(outer_top), luminance(outer_bottom),
                         f"{scheme}: the die's frame is not sunken: {look!r}")
         self.assertLess(luminance(inner_top), luminance(inner_bottom),
@@ -233,7 +266,9 @@ class PlasmaChecks:
                 self.assertIsNotNone(settled, f"the window never took {scheme}: {shots[-1][1]!r}")
                 strays = [(f"{at:.3f} s", look) for at, look in shots
                           if look not in (before, looks[scheme])]
-                self.assertEqual(strays, [], f"shots of neither {before!r} nor {looks[scheme]!r}")
+                if strays:
+                    self.fail(f"{len(strays)} of {len(shots)} shots are neither {before!r} nor "
+                              f"{looks[scheme]!r}; the first: {strays[:2]}")
                 self.assertEqual(shots[-1][1], looks[scheme])
                 before = looks[scheme]
         self.assertTrue(program.alive())
@@ -304,7 +339,7 @@ class PlasmaChecks:
 
 class PlasmaX11Test(PlasmaChecks, unittest.TestCase):
     """Plasma on X11: KWin as the window manager."""
-    SESSION = KWinX11
+    SESSION = PlasmaX11
     ROUTE = "x11"
     ACCESSIBILITY_BUS = True
 
@@ -317,7 +352,7 @@ class PlasmaX11Test(PlasmaChecks, unittest.TestCase):
 class PlasmaWaylandTest(PlasmaChecks, unittest.TestCase):
     """Plasma 6's default session: the program a Wayland window on KWin's Wayland session, read
     from KWin's own output."""
-    SESSION = KWinWaylandSession
+    SESSION = PlasmaWayland
     ROUTE = "wayland"
 
     def client_reader(self, program):
