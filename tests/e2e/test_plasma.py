@@ -334,7 +334,7 @@ class PlasmaChecks:
                 self.assertTrue(program.alive(), f"{no} ended the program")
                 self.press(self.buttons(window)["Konec"])
                 self.press(self.buttons(self.question(program))[yes])
-                self.assertEqual(program.wait_exit(10), 0)
+                self.assertEqual(program.wait_exit(10), 0, program.stderr_text()[-3000:])
 
 
 class PlasmaX11Test(PlasmaChecks, unittest.TestCase):
