@@ -301,7 +301,45 @@ def desktop_entry_name():
     return os.path.basename(path)[:-len(".desktop")]
 
 
-class KWinWaylandChecks:
+class SessionAccessibility:
+    """For a test class that reads the programs of its session (cls.session, made in setUpClass)
+    over AT-SPI: the AT-SPI library of this process keeps to the first session bus it finds, so
+    the session's must be the first (one session a process), and the process's own is given
+    back at the end, with the session."""
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.__exit__(None, None, None)
+        cls.stop_listening()
+
+    @classmethod
+    def listen_on(cls, env):
+        cls.saved_bus = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = env["DBUS_SESSION_BUS_ADDRESS"]
+        import pyatspi
+        cls.atspi = pyatspi
+
+    @classmethod
+    def stop_listening(cls):
+        if not hasattr(cls, "saved_bus"):
+            return
+        if cls.saved_bus is None:
+            os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        else:
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.saved_bus
+
+    def application(self, program):
+        # The program's windows. Qt's GTK 3 theme loads GTK, whose own accessibility puts a
+        # second application of the same process on the bus, with nothing in it.
+        def look():
+            for app in self.atspi.Registry.getDesktop(0):
+                if app is not None and app.get_process_id() == program.pid and app.childCount:
+                    return app
+            return None
+        return wait_until(look, 10, interval=0.1, what="the program on the AT-SPI bus")
+
+
+class KWinWaylandChecks(SessionAccessibility):
     """The program on KWin's Wayland session at SCALE: a Wayland window, whose die is exact
     SCALE x SCALE blocks of the face on KWin's output, rolling and stopped; placed in the
     middle by KWin and never moved; fixed in size, with no maximise (KWin grants minimise to
@@ -313,12 +351,8 @@ class KWinWaylandChecks:
     @classmethod
     def setUpClass(cls):
         cls.session = KWinWaylandSession(cls.SCALE).__enter__()
-        cls.saved_bus = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
         try:
-            # The AT-SPI library of this process keeps to the first bus it finds: this one.
-            os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.session.env["DBUS_SESSION_BUS_ADDRESS"]
-            import pyatspi
-            cls.atspi = pyatspi
+            cls.listen_on(cls.session.env)
             cls.faces = {blocks(picture, cls.SCALE): face
                          for face, picture in face_pictures().items()}
             marker, _ = cls.session.run_script(WATCH_SCRIPT)
@@ -332,14 +366,6 @@ class KWinWaylandChecks:
             cls.tearDownClass()
             raise
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
-        if cls.saved_bus is None:
-            os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        else:
-            os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.saved_bus
-
     # -- helpers --------------------------------------------------------------------------------
 
     def start(self):
@@ -348,16 +374,6 @@ class KWinWaylandChecks:
         self.addCleanup(stop_process, program.process)
         self.session.wait_kwin_window(TITLE, program.pid)
         return program
-
-    def application(self, program):
-        # The program's windows. Qt's GTK 3 theme loads GTK, whose own accessibility puts a
-        # second application of the same process on the bus, with nothing in it.
-        def look():
-            for app in self.atspi.Registry.getDesktop(0):
-                if app is not None and app.get_process_id() == program.pid and app.childCount:
-                    return app
-            return None
-        return wait_until(look, 10, interval=0.1, what="the program on the AT-SPI bus")
 
     def find(self, program, role, name, within=None):
         def look():

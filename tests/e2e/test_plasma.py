@@ -31,7 +31,7 @@ import pngimage
 from appearance import (BACKGROUND, DEFAULT_SCHEME, PORTAL, scheme_colour, switch_kde_scheme,
                         write_kde_portal_choice, write_kde_scheme)
 from desktops import KWinX11
-from kwinwayland import BUS_LAUNCHER, KWinWaylandSession
+from kwinwayland import BUS_LAUNCHER, KWinWaylandSession, SessionAccessibility
 from x11harness import (CLIENT_SIZE, TITLE, read_portal_setting, runtime_processes,
                         stop_process, wait_until)
 
@@ -119,7 +119,7 @@ class PlasmaWayland(PlasmaSession, KWinWaylandSession):
     pass
 
 
-class PlasmaChecks:
+class PlasmaChecks(SessionAccessibility):
     """The checks, on a session that a class mixing them in makes (SESSION)."""
 
     SESSION = None
@@ -128,7 +128,6 @@ class PlasmaChecks:
     @classmethod
     def setUpClass(cls):
         cls.session = cls.SESSION().__enter__()
-        cls.saved_bus = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
         try:
             env = cls.session.env
             cls.config = cls.session.config
@@ -157,20 +156,10 @@ class PlasmaChecks:
             wait_until(lambda: read_portal_setting(env, "org.kde.kdeglobals.Colors:Window",
                                                    "BackgroundNormal", timeout=10) is not None,
                        30, interval=0.2, what="KDE's portal to tell KDE's colours")
-            os.environ["DBUS_SESSION_BUS_ADDRESS"] = env["DBUS_SESSION_BUS_ADDRESS"]
-            import pyatspi
-            cls.atspi = pyatspi
+            cls.listen_on(env)
         except BaseException:
             cls.tearDownClass()
             raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
-        if cls.saved_bus is None:
-            os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        else:
-            os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.saved_bus
 
     def setUp(self):
         write_kde_scheme(self.config, LIGHT)
@@ -274,14 +263,6 @@ class PlasmaChecks:
         self.assertTrue(program.alive())
 
     # -- the question ----------------------------------------------------------------------------
-
-    def application(self, program):
-        def look():
-            for app in self.atspi.Registry.getDesktop(0):
-                if app is not None and app.get_process_id() == program.pid and app.childCount:
-                    return app
-            return None
-        return wait_until(look, 10, interval=0.1, what="the program on the AT-SPI bus")
 
     def buttons(self, within):
         """The push buttons below an AT-SPI object, by name."""
