@@ -178,7 +178,8 @@ class InstallTest(InstalledTree):
         self.assertEqual(parsed.stderr, "", "dpkg-parsechangelog's warnings")
         entry = dict(re.findall(r"(?m)^(\w[\w-]*): (.*)$", parsed.stdout))
         self.assertEqual(entry["Source"], "ruvelka")
-        self.assertEqual(entry["Version"], VERSION)
+        # The program's version, and the Debian package's first revision of it.
+        self.assertEqual(entry["Version"], f"{VERSION}-1")
         self.assertEqual(VERSION, "1.00")
         self.assertEqual(entry["Maintainer"], f"{DEVELOPER} <ruvelka@users.noreply.github.com>")
         self.assertEqual(entry["Date"], "Tue, 22 Dec 2026 00:00:00 +0000")
