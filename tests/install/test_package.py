@@ -54,8 +54,9 @@ def check_layout(deb):
     if outside:
         problems.append(f"outside /usr/games and /usr/share: {' '.join(outside)}")
     modes = [f"{name}: {mode}" for name, mode in files.items() if not mode.startswith("l")
-             and mode != ("-rwxr-xr-x" if name == PROGRAM else
-                          "drwxr-xr-x" if mode.startswith("d") else "-rw-r--r--")]
+             and mode != ("drwxr-xr-x" if mode.startswith("d") else
+                          "-rwxr-xr-x" if name.startswith(("/usr/games/", "/usr/bin/")) else
+                          "-rw-r--r--")]
     problems += [f"not Debian's mode: {entry}" for entry in modes]
 
     with tempfile.TemporaryDirectory(prefix="ruvelka-deb-tree-") as tree:
@@ -64,6 +65,8 @@ def check_layout(deb):
             if f"\nExec={PROGRAM}\n" not in f.read():
                 problems.append(f"the desktop entry does not start {PROGRAM}")
         program = tree + PROGRAM
+        if not os.path.isfile(program):
+            return problems + [f"no {PROGRAM} to look at"]
         dynamic = output("readelf", "--dynamic", program)
         if not re.search(r"\(FLAGS\)\s+BIND_NOW", dynamic):
             problems.append("not linked with -z now")
