@@ -91,7 +91,10 @@ def source_package(out):
     version = output("dpkg-parsechangelog", "-l", os.path.join(SOURCE_DIR, "debian", "changelog"),
                      "-SVersion").strip()
     upstream = version.rsplit("-", 1)[0]
-    tree = output("git", "-C", SOURCE_DIR, "stash", "create").strip() or "HEAD"
+    # A commit of the checkout as it is, made aside (no branch moves); who makes it does not
+    # matter, but git wants a name for it.
+    tree = output("git", "-C", SOURCE_DIR, "-c", "user.name=ruvelka", "-c",
+                  "user.email=ruvelka@localhost", "stash", "create").strip() or "HEAD"
     prefix = f"--prefix=ruvelka-{upstream}/"
     archive = subprocess.run(["git", "-C", SOURCE_DIR, "archive", prefix, tree, "--", ".",
                               ":!debian"], check=True, capture_output=True, timeout=120).stdout
