@@ -26,8 +26,10 @@ PROGRAM = "/usr/games/ruvelka"
 
 
 def output(*command, cwd=None):
-    return subprocess.run(command, check=True, capture_output=True, text=True, timeout=600,
-                          cwd=cwd).stdout
+    result = subprocess.run(command, capture_output=True, text=True, timeout=600, cwd=cwd)
+    if result.returncode != 0:
+        raise RuntimeError(f"{' '.join(command)}: status {result.returncode}\n{result.stderr}")
+    return result.stdout
 
 
 def check_layout(deb):
