@@ -95,8 +95,17 @@ def source_package(out):
     upstream = version.rsplit("-", 1)[0]
     # A commit of the checkout as it is, made aside (no branch moves); who makes it does not
     # matter, but git wants a name for it.
-    tree = output("git", "-C", SOURCE_DIR, "-c", "user.name=ruvelka", "-c",
-                  "user.email=ruvelka@localhost", "stash", "create").strip() or "HEAD"
+    made = subprocess.run(["git", "-C", SOURCE_DIR, "-c", "user.name=ruvelka", "-c",
+                           "user.email=ruvelka@localhost", "stash", "create"],
+                          capture_output=True, text=True, timeout=120)
+    tree = made.stdout.strip()
+    if not tree:
+        # Nothing to make it of (Debian 13's git then ends with status 1): the last commit.
+        unchanged = subprocess.run(["git", "-C", SOURCE_DIR, "diff", "--quiet", "HEAD"],
+                                   timeout=120).returncode == 0
+        if not unchanged:
+            raise RuntimeError(f"git stash create made nothing of a changed checkout: {made.stderr}")
+        tree = "HEAD"
     prefix = f"--prefix=ruvelka-{upstream}/"
     archive = subprocess.run(["git", "-C", SOURCE_DIR, "archive", prefix, tree, "--", ".",
                               ":!debian"], check=True, capture_output=True, timeout=120).stdout
