@@ -11,6 +11,8 @@ chroot, autopkgtest, piuparts and reprotest are ./dev package's (CI runs it for 
 Run as `test_package.py source OUT`: makes the source package in OUT (as for the test) and
 prints the path of its .dsc; ./dev package makes it so.
 
+Run as `test_package.py lint PATH`: lintian on a .dsc or .changes, as the test runs it.
+
 Run as `test_package.py layout DEB`: the built package is laid out as Debian lays out a game,
 every file in Debian's modes, and its program built and stripped as Debian builds and strips."""
 
@@ -120,19 +122,30 @@ def source_package(out):
     return os.path.join(out, f"ruvelka_{version}.dsc"), upstream
 
 
+# The one override that only one release's lintian uses: Debian 13's asks for a newer policy
+# than Debian 12's knows (debian/source/lintian-overrides), and Debian 12's calls the override
+# unused.
+RELEASE_OVERRIDE = re.compile(r"^I: ruvelka source: unused-override out-of-date-standards-version ")
+
+
+def lint(path):
+    """Lintian's tags for a .dsc or .changes at every level, but the overridden ones; the lines
+    of those that fail: every one, but the release's own unused override."""
+    result = subprocess.run(["lintian", "--pedantic", "--display-info", path],
+                            capture_output=True, text=True, timeout=600)
+    tags = [line for line in result.stdout.splitlines() if re.match(r"^[EWIPX]: ", line)]
+    print("lintian:", "\n".join(tags) or "no tags")
+    if result.returncode not in (0, 1) or not result.stdout and result.stderr.strip(
+            ) not in ("", "running with root privileges is not recommended!"):
+        return [f"lintian could not check {path}: {result.stderr}"]
+    return [line for line in tags if not line.startswith("X: ") and not RELEASE_OVERRIDE.match(line)]
+
+
 def check_source():
     problems = []
     with tempfile.TemporaryDirectory(prefix="ruvelka-source-") as out:
         dsc, upstream = source_package(out)
-        result = subprocess.run(["lintian", "--pedantic", "--display-info", "--fail-on",
-                                 "error,warning,info,pedantic", dsc],
-                                capture_output=True, text=True, timeout=600)
-        tags = [line for line in result.stdout.splitlines()
-                if not line.startswith("running with root privileges")]
-        print("lintian:", "\n".join(tags) or "no tags")
-        if result.returncode != 0:
-            problems.append("lintian finds fault with the source package:\n" + result.stdout
-                            + result.stderr)
+        problems += [f"lintian: {line}" for line in lint(dsc)]
     version = os.environ.get("RUVELKA_VERSION")
     if version and upstream != version:
         problems.append(f"debian/changelog's version {upstream} is not the project's {version}")
@@ -150,14 +163,18 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "source":
         print(source_package(argv[2])[0])
         return 0
-    if len(argv) == 3 and argv[1] == "layout":
+    if len(argv) == 3 and argv[1] == "lint":
+        problems = lint(argv[2])
+        what = "lintian finds nothing"
+    elif len(argv) == 3 and argv[1] == "layout":
         problems = check_layout(argv[2])
         what = "the package is laid out as Debian lays out a game, built and stripped as Debian does"
     elif len(argv) == 1:
         problems = check_source()
         what = "the source package is clean"
     else:
-        print("usage: test_package.py [source OUT | layout DEB]", file=sys.stderr)
+        print("usage: test_package.py [source OUT | lint DSC-OR-CHANGES | layout DEB]",
+              file=sys.stderr)
         return 2
     if problems:
         print("FAILED:", *problems, sep="\n  ")
