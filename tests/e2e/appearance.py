@@ -86,14 +86,13 @@ def switch_kde_scheme(env, config, scheme):
     import dbus
     import dbus.lowlevel
     write_kde_scheme(config, scheme)
-    changed = {"General": ["ColorScheme"]}
     bus = dbus.bus.BusConnection(env["DBUS_SESSION_BUS_ADDRESS"])
     try:
         notice = dbus.lowlevel.SignalMessage("/kdeglobals", "org.kde.kconfig.notify",
                                              "ConfigChanged")
         notice.append(dbus.Dictionary(
-            {group: dbus.Array([dbus.ByteArray(key.encode()) for key in keys], signature="ay")
-             for group, keys in changed.items()}, signature="saay"))
+            {"General": dbus.Array([dbus.ByteArray(b"ColorScheme")], signature="ay")},
+            signature="saay"))
         bus.send_message(notice)
         palette = dbus.lowlevel.SignalMessage("/KGlobalSettings", "org.kde.KGlobalSettings",
                                               "notifyChange")
@@ -262,9 +261,8 @@ class PortalSession(XSession):
 
     def save_png(self, wid, path):
         """The window's client area as a PNG, for a person to look at."""
-        data, width, height = self.client(wid)
-        pngimage.write(path, [[tuple(data[i:i + 3]) for i in range(y * width * 3, (y + 1) * width * 3, 3)]
-                              for y in range(height)])
+        data, width, _ = self.client(wid)
+        pngimage.write_rgb(path, data, width)
 
 
 def serve_late_portal(late, stamp, ready_fd):

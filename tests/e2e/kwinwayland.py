@@ -339,6 +339,14 @@ class SessionAccessibility:
         return wait_until(look, 10, interval=0.1, what="the program on the AT-SPI bus")
 
 
+    @staticmethod
+    def press_button(button):
+        """Presses a push button found on the AT-SPI bus, by its Press action."""
+        action = button.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("Press"))
+
+
 class KWinWaylandChecks(SessionAccessibility):
     """The program on KWin's Wayland session at SCALE: a Wayland window, whose die is exact
     SCALE x SCALE blocks of the face on KWin's output, rolling and stopped; placed in the
@@ -384,10 +392,7 @@ class KWinWaylandChecks(SessionAccessibility):
         return wait_until(look, 10, interval=0.1, what=f"{name!r} on the AT-SPI bus")
 
     def press(self, program, caption, within=None):
-        button = self.find(program, self.atspi.ROLE_PUSH_BUTTON, caption, within)
-        action = button.queryAction()
-        names = [action.getName(i) for i in range(action.nActions)]
-        action.doAction(names.index("Press"))
+        self.press_button(self.find(program, self.atspi.ROLE_PUSH_BUTTON, caption, within))
 
     def die_on_output(self, program):
         """The die's picture on KWin's output, in device pixels, where KWin has the window's

@@ -110,3 +110,9 @@ def write(path, rows):
     with open(path + ".part", "wb") as f:
         f.write(data)
     os.replace(path + ".part", path)
+
+
+def write_rgb(path, data, width):
+    """RGB bytes, row by row, `width` pixels a row, as a PNG (see write)."""
+    write(path, [[tuple(data[i:i + 3]) for i in range(y * width * 3, (y + 1) * width * 3, 3)]
+                 for y in range(len(data) // (3 * width))])

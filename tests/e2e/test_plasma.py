@@ -23,17 +23,16 @@ Set RUVELKA_LOOK_PICTURES to a folder to keep a PNG of every state."""
 
 import glob
 import os
-import signal
 import time
 import unittest
 
 import pngimage
-from appearance import (BACKGROUND, DEFAULT_SCHEME, PORTAL, scheme_colour, switch_kde_scheme,
-                        write_kde_portal_choice, write_kde_scheme)
+from appearance import (BACKGROUND, DEFAULT_SCHEME, PORTAL, rgb_at, scheme_colour,
+                        switch_kde_scheme, write_kde_portal_choice, write_kde_scheme)
 from desktops import KWinX11
 from kwinwayland import BUS_LAUNCHER, KWinWaylandSession, SessionAccessibility
-from x11harness import (CLIENT_SIZE, TITLE, read_portal_setting, runtime_processes,
-                        stop_process, wait_until)
+from x11harness import (CLIENT_SIZE, TITLE, descendants, end_runtime_processes,
+                        read_portal_setting, stop_process, wait_until)
 
 PLASMAS_THEME = "KDEPlasmaPlatformTheme6.so"
 # KDE's backend of the portal, in the architecture's own libexec.
@@ -54,24 +53,6 @@ PICTURES = os.environ.get("RUVELKA_LOOK_PICTURES")
 AFTER_SWITCH = 1.5
 
 
-def end_process(pid, timeout=3):
-    """Ends a process this test did not start itself but its session's bus did, by PID."""
-    for sig in (signal.SIGTERM, signal.SIGKILL):
-        try:
-            os.kill(pid, sig)
-        except ProcessLookupError:
-            return
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            try:
-                with open(f"/proc/{pid}/stat", "rb") as f:
-                    if f.read().rsplit(b")", 1)[1].split()[0] == b"Z":
-                        return
-            except OSError:
-                return
-            time.sleep(0.05)
-
-
 def luminance(rgb):
     return sum(w * c for w, c in zip((0.2126, 0.7152, 0.0722), rgb))
 
@@ -83,8 +64,7 @@ class Look(tuple):
     @classmethod
     def of(cls, data, width):
         def at(x, y):
-            i = 3 * (y * width + x)
-            return tuple(data[i:i + 3])
+            return rgb_at(data, width, x, y)
         x, y, side = DIE_VIEW
         mid = x + side // 2
         return cls((at(*BACKGROUND), at(mid, y), at(mid, y + side - 1),
@@ -143,14 +123,8 @@ class PlasmaChecks(SessionAccessibility):
             cls.session.run("dbus-update-activation-environment", *(
                 f"{name}={env[name]}" for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")
                 if name in env))
-            for pid in runtime_processes(cls.session.runtime):
-                try:
-                    with open(f"/proc/{pid}/cmdline", "rb") as f:
-                        program = os.path.basename(f.read().split(b"\0")[0].decode())
-                except OSError:
-                    continue
-                if program.startswith("xdg-desktop-portal"):
-                    end_process(pid)
+            end_runtime_processes(cls.session.runtime,
+                                  which=lambda name: name.startswith("xdg-desktop-portal"))
             cls.session.start_service(KDE_PORTAL)
             cls.session.start_service(PORTAL)
             wait_until(lambda: read_portal_setting(env, "org.kde.kdeglobals.Colors:Window",
@@ -194,11 +168,7 @@ class PlasmaChecks(SessionAccessibility):
     def picture(self, read, name):
         if PICTURES:
             os.makedirs(PICTURES, exist_ok=True)
-            data, width = read()
-            height = len(data) // (3 * width)
-            pngimage.write(os.path.join(PICTURES, f"{self.ROUTE}-{name}.png"),
-                           [[tuple(data[i:i + 3]) for i in range(y * width * 3, (y + 1) * width * 3, 3)]
-                            for y in range(height)])
+            pngimage.write_rgb(os.path.join(PICTURES, f"{self.ROUTE}-{name}.png"), *read())
 
     def wait_look(self, read, ground, what):
         return wait_until(lambda: (look := self.look(read))[0] == ground and look, 20,
@@ -213,7 +183,7 @@ class PlasmaChecks(SessionAccessibility):
             write_kde_scheme(self.config, scheme)
             program, read = self.start()
             ground = scheme_colour(scheme, "Colors:Window", "BackgroundNormal")
-            looks[scheme] = self.wait_look(read, ground, f"the window in {scheme} at start")
+            self.wait_look(read, ground, f"the window in {scheme} at start")
             time.sleep(0.5)  # anything the program or the theme did later would show by now
             looks[scheme] = self.look(read)
             self.picture(read, f"{scheme}-at-start")
@@ -266,21 +236,8 @@ class PlasmaChecks(SessionAccessibility):
 
     def buttons(self, within):
         """The push buttons below an AT-SPI object, by name."""
-        found, todo = {}, [within]
-        while todo:
-            item = todo.pop()
-            for i in range(item.childCount):
-                child = item.getChildAtIndex(i)
-                if child is None:
-                    continue
-                if child.getRole() == self.atspi.ROLE_PUSH_BUTTON:
-                    found[child.name] = child
-                todo.append(child)
-        return found
-
-    def press(self, button):
-        action = button.queryAction()
-        action.doAction([action.getName(i) for i in range(action.nActions)].index("Press"))
+        return {item.name: item for item in descendants(within)
+                if item.getRole() == self.atspi.ROLE_PUSH_BUTTON}
 
     def question(self, program):
         def look():
@@ -298,7 +255,7 @@ class PlasmaChecks(SessionAccessibility):
             with self.subTest(lang):
                 program, _ = self.start(env={"LANG": lang, "LANGUAGE": lang})
                 window = self.application(program)
-                self.press(self.buttons(window)["Konec"])
+                self.press_button(self.buttons(window)["Konec"])
                 box = self.question(program)
                 buttons = wait_until(lambda: len(found := self.buttons(box)) >= 2 and found, 10,
                                      what="the question's buttons")
@@ -307,14 +264,14 @@ class PlasmaChecks(SessionAccessibility):
                 x_yes = buttons[yes].queryComponent().getExtents(self.atspi.DESKTOP_COORDS).x
                 x_no = buttons[no].queryComponent().getExtents(self.atspi.DESKTOP_COORDS).x
                 self.assertLess(x_yes, x_no, f"{no} stands before {yes}")
-                self.press(buttons[no])
+                self.press_button(buttons[no])
                 wait_until(lambda: all(c is None or c.name != "Konec" for c in (
                     self.application(program).getChildAtIndex(i)
                     for i in range(self.application(program).childCount))), 10,
                     what=f"{no} to close the question")
                 self.assertTrue(program.alive(), f"{no} ended the program")
-                self.press(self.buttons(window)["Konec"])
-                self.press(self.buttons(self.question(program))[yes])
+                self.press_button(self.buttons(window)["Konec"])
+                self.press_button(self.buttons(self.question(program))[yes])
                 self.assertEqual(program.wait_exit(10), 0, program.stderr_text()[-3000:])
 
 

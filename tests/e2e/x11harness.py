@@ -485,9 +485,21 @@ def runtime_processes(runtime):
     return found
 
 
-def end_runtime_processes(runtime, timeout=3):
-    """Ends, by PID, what a session's bus or compositor started for it and left running."""
+def program_name(pid):
+    """The file name of the program a process runs, or "" where it is gone."""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return os.path.basename(f.read().split(b"\0")[0].decode(errors="replace"))
+    except OSError:
+        return ""
+
+
+def end_runtime_processes(runtime, timeout=3, which=None):
+    """Ends, by PID, what a session's bus or compositor started for it and left running; only
+    the programs `which` takes (called with a program's file name), where it is given."""
     strays = runtime_processes(runtime)
+    if which is not None:
+        strays = [pid for pid in strays if which(program_name(pid))]
     for sig in (signal.SIGTERM, signal.SIGKILL):
         for pid in strays:
             try:
