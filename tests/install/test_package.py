@@ -18,6 +18,7 @@ every file in Debian's modes, and its program built and stripped as Debian build
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -88,7 +89,6 @@ def check_layout(deb):
     return problems
 
 
-
 def source_package(out):
     """The source package of this checkout (what git tracks, committed or not), made in out;
     the path of its .dsc."""
@@ -118,7 +118,7 @@ def source_package(out):
                            capture_output=True, timeout=120).stdout
     subprocess.run(["tar", "-x", "-C", out], input=whole, check=True, timeout=120)
     output("dpkg-source", "--build", f"ruvelka-{upstream}", cwd=out)
-    subprocess.run(["rm", "-rf", os.path.join(out, f"ruvelka-{upstream}")], check=True)
+    shutil.rmtree(os.path.join(out, f"ruvelka-{upstream}"))
     return os.path.join(out, f"ruvelka_{version}.dsc"), upstream
 
 
@@ -133,12 +133,14 @@ def lint(path):
     of those that fail: every one, but the release's own unused override."""
     result = subprocess.run(["lintian", "--pedantic", "--display-info", path],
                             capture_output=True, text=True, timeout=600)
-    tags = [line for line in result.stdout.splitlines() if re.match(r"^[EWIPX]: ", line)]
+    tags = [line for line in result.stdout.splitlines() if re.match(r"^[EWIP]: ", line)]
     print("lintian:", "\n".join(tags) or "no tags")
-    if result.returncode not in (0, 1) or not result.stdout and result.stderr.strip(
-            ) not in ("", "running with root privileges is not recommended!"):
+    # What it says of itself, but that it runs as root.
+    complaints = [line for line in result.stderr.splitlines()
+                  if line.strip() and line != "running with root privileges is not recommended!"]
+    if result.returncode not in (0, 1) or (not result.stdout and complaints):
         return [f"lintian could not check {path}: {result.stderr}"]
-    return [line for line in tags if not line.startswith("X: ") and not RELEASE_OVERRIDE.match(line)]
+    return [line for line in tags if not RELEASE_OVERRIDE.match(line)]
 
 
 def check_source():
