@@ -301,6 +301,13 @@ def desktop_entry_name():
     return os.path.basename(path)[:-len(".desktop")]
 
 
+def press_button(button):
+    """Presses a push button found on the AT-SPI bus, by its Press action."""
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press"))
+
+
 class SessionAccessibility:
     """For a test class that reads the programs of its session (cls.session, made in setUpClass)
     over AT-SPI: the AT-SPI library of this process keeps to the first session bus it finds, so
@@ -339,12 +346,6 @@ class SessionAccessibility:
         return wait_until(look, 10, interval=0.1, what="the program on the AT-SPI bus")
 
 
-    @staticmethod
-    def press_button(button):
-        """Presses a push button found on the AT-SPI bus, by its Press action."""
-        action = button.queryAction()
-        names = [action.getName(i) for i in range(action.nActions)]
-        action.doAction(names.index("Press"))
 
 
 class KWinWaylandChecks(SessionAccessibility):
@@ -392,7 +393,7 @@ class KWinWaylandChecks(SessionAccessibility):
         return wait_until(look, 10, interval=0.1, what=f"{name!r} on the AT-SPI bus")
 
     def press(self, program, caption, within=None):
-        self.press_button(self.find(program, self.atspi.ROLE_PUSH_BUTTON, caption, within))
+        press_button(self.find(program, self.atspi.ROLE_PUSH_BUTTON, caption, within))
 
     def die_on_output(self, program):
         """The die's picture on KWin's output, in device pixels, where KWin has the window's

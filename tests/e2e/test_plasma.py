@@ -30,7 +30,7 @@ import pngimage
 from appearance import (BACKGROUND, DEFAULT_SCHEME, PORTAL, rgb_at, scheme_colour,
                         switch_kde_scheme, write_kde_portal_choice, write_kde_scheme)
 from desktops import KWinX11
-from kwinwayland import BUS_LAUNCHER, KWinWaylandSession, SessionAccessibility
+from kwinwayland import BUS_LAUNCHER, KWinWaylandSession, SessionAccessibility, press_button
 from x11harness import (CLIENT_SIZE, TITLE, descendants, end_runtime_processes,
                         read_portal_setting, stop_process, wait_until)
 
@@ -255,7 +255,7 @@ class PlasmaChecks(SessionAccessibility):
             with self.subTest(lang):
                 program, _ = self.start(env={"LANG": lang, "LANGUAGE": lang})
                 window = self.application(program)
-                self.press_button(self.buttons(window)["Konec"])
+                press_button(self.buttons(window)["Konec"])
                 box = self.question(program)
                 buttons = wait_until(lambda: len(found := self.buttons(box)) >= 2 and found, 10,
                                      what="the question's buttons")
@@ -264,14 +264,14 @@ class PlasmaChecks(SessionAccessibility):
                 x_yes = buttons[yes].queryComponent().getExtents(self.atspi.DESKTOP_COORDS).x
                 x_no = buttons[no].queryComponent().getExtents(self.atspi.DESKTOP_COORDS).x
                 self.assertLess(x_yes, x_no, f"{no} stands before {yes}")
-                self.press_button(buttons[no])
+                press_button(buttons[no])
                 wait_until(lambda: all(c is None or c.name != "Konec" for c in (
                     self.application(program).getChildAtIndex(i)
                     for i in range(self.application(program).childCount))), 10,
                     what=f"{no} to close the question")
                 self.assertTrue(program.alive(), f"{no} ended the program")
-                self.press_button(self.buttons(window)["Konec"])
-                self.press_button(self.buttons(self.question(program))[yes])
+                press_button(self.buttons(window)["Konec"])
+                press_button(self.buttons(self.question(program))[yes])
                 self.assertEqual(program.wait_exit(10), 0, program.stderr_text()[-3000:])
 
 
