@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -59,6 +60,27 @@ DieView::~DieView()
     delete focusMark;
 }
 
+void DieView::setBorder(int width)
+{
+    border = std::max(width, frameWidth());
+    keepBorder();
+    update();
+}
+
+void DieView::keepBorder()
+{
+    // The frame's inside is the picture's: the frame keeps it as contents margins, and puts
+    // its own back on a new style.
+    setContentsMargins(border, border, border, border);
+}
+
+void DieView::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        keepBorder();
+}
+
 QString DieView::pipsDescription() const
 {
     // Czech counts: 1 oko, 2 to 4 oka, 5 and more ok.
@@ -86,7 +108,10 @@ void DieView::mousePressEvent(QMouseEvent *event)
     mime->setData(QLatin1String(MimeType), QByteArray());
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
-    drag->setPixmap(pixmap());
+    // At the die's size on the screen, which grows with the text as the picture's pixels do.
+    QPixmap picture = pixmap();
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    drag->setPixmap(picture);
     // The picture stays under the pointer where it was grabbed.
     drag->setHotSpot(event->position().toPoint() - contentsRect().topLeft());
     drag->exec(Qt::MoveAction);
@@ -101,22 +126,29 @@ void DieView::paintEvent(QPaintEvent *)
     painter.drawPixmap(contentsRect(), pixmap());
     // The sunken panel the style draws at ratio 1, but of filled pixels: the style draws it in
     // lines one device pixel wide, and at any larger ratio the window shows between them.
-    const auto band = [&](int inset, const QColor &topLeft, const QColor &bottomRight) {
+    const auto line = [&](int inset, const QColor &topLeft, const QColor &bottomRight) {
         const QRect edge = rect().adjusted(inset, inset, -inset, -inset);
         painter.fillRect(edge.left(), edge.top(), edge.width() - 1, 1, topLeft);
         painter.fillRect(edge.left(), edge.top(), 1, edge.height() - 1, topLeft);
         painter.fillRect(edge.left(), edge.bottom(), edge.width(), 1, bottomRight);
         painter.fillRect(edge.right(), edge.top(), 1, edge.height(), bottomRight);
     };
+    // The outer band takes half the border, the inner one the rest.
+    const int outer = border / 2;
+    const auto band = [&](int which, const QColor &topLeft, const QColor &bottomRight) {
+        const int from = which == 0 ? 0 : outer, to = which == 0 ? outer : border;
+        for (int inset = from; inset < to; ++inset)
+            line(inset, topLeft, bottomRight);
+    };
     // Sunken in every palette: the darker of each pair of shades above and to the left. Qt's
     // built-in KDE theme derives a dark scheme's Dark lighter than its Light, and the frame
     // would stand out of the window instead.
     const QPalette &colours = palette();
-    const auto sunken = [&](int inset, QPalette::ColorRole above, QPalette::ColorRole below) {
+    const auto sunken = [&](int which, QPalette::ColorRole above, QPalette::ColorRole below) {
         QColor top = colours.color(above), bottom = colours.color(below);
         if (qGray(top.rgb()) > qGray(bottom.rgb()))
             std::swap(top, bottom);
-        band(inset, top, bottom);
+        band(which, top, bottom);
     };
     sunken(0, QPalette::Dark, QPalette::Light);
     sunken(1, QPalette::Shadow, QPalette::Midlight);

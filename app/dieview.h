@@ -8,9 +8,9 @@
 
 class QFocusFrame;
 
-// A die's picture in a sunken two-pixel frame that can be dragged. The window accepts no drop,
-// so a drag shows its feedback and changes nothing. To assistive technology it is the die,
-// described by the number of pips its picture shows.
+// A die's picture in a sunken frame, two pixels at the layout's own size, that can be dragged. The
+// window accepts no drop, so a drag shows its feedback and changes nothing. To assistive technology
+// it is the die, described by the number of pips its picture shows.
 class DieView : public QLabel
 {
     Q_OBJECT
@@ -22,17 +22,24 @@ public:
     // Nothing outside the program knows this type, so no one accepts the drop.
     static constexpr char MimeType[] = "application/x-ruvelka-die-face";
 
+    // The frame's width on every side, two pixels or more: the frame's two bands share it.
+    void setBorder(int width);
+
     // What a screen reader says of the face shown, e.g. "5 ok"; empty if it is no face.
     QString pipsDescription() const;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // The style's focus mark goes round the outside, so that the picture and its frame stay
     // as they are.
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void keepBorder();
+
+    int border = 2;
     QPointer<QFocusFrame> focusMark; // lives in the view's parent, beside the view
 };

@@ -8,6 +8,7 @@
 #include "dieview.h"
 #include "facerule.h"
 #include "quitquestion.h"
+#include "textsize.h"
 #include "x11frame.h"
 
 #include <QAccessibleWidget>
@@ -23,29 +24,43 @@ namespace {
 // The layout is drawn up in twips, a twentieth of a point: 15 twips make a pixel at 96 dpi.
 constexpr int TwipsPerPixel = 15;
 
-constexpr QRect twips(int left, int top, int width, int height)
-{
-    return { left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
-        height / TwipsPerPixel };
-}
-
-constexpr QSize ClientSize { 3195 / TwipsPerPixel, 2610 / TwipsPerPixel };
-constexpr QRect Command1Rect = twips(120, 120, 1335, 495);
-constexpr QRect Command2Rect = twips(1560, 120, 1335, 495);
-constexpr QRect Command3Rect = twips(840, 2040, 1335, 495);
-constexpr QRect TolnekRect = twips(1080, 840, 975, 975);
+constexpr QSize ClientTwips { 3195, 2610 };
+constexpr QRect Command1Twips { 120, 120, 1335, 495 };
+constexpr QRect Command2Twips { 1560, 120, 1335, 495 };
+constexpr QRect Command3Twips { 840, 2040, 1335, 495 };
+constexpr QRect TolnekTwips { 1080, 840, 975, 975 };
 constexpr int DieViewTwips = 975;
 constexpr int HolderLeft[] = { 3360, 4440 }; // two columns right of the client area
 constexpr int HolderTop[] = { 120, 1080, 2040 };
+// The die's frame, two pixels wide at the layout's own size.
+constexpr int DieBorder = 2;
+
+// Pixels of the layout grown `factor` times: every edge on the pixel nearest to it, so that
+// what adjoins in the layout adjoins at every size.
+int pixels(int twips, qreal factor)
+{
+    return qRound(twips * factor / TwipsPerPixel);
+}
+
+QRect pixels(const QRect &twips, qreal factor)
+{
+    const int left = pixels(twips.left(), factor);
+    const int top = pixels(twips.top(), factor);
+    return { left, top, pixels(twips.left() + twips.width(), factor) - left,
+        pixels(twips.top() + twips.height(), factor) - top };
+}
+
+QSize pixels(const QSize &twips, qreal factor)
+{
+    return { pixels(twips.width(), factor), pixels(twips.height(), factor) };
+}
 
 constexpr int RollPeriodMs = 200;
 
-QPushButton *makeButton(
-    const QString &caption, const QRect &geometry, const char *name, QWidget *parent)
+QPushButton *makeButton(const QString &caption, const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
@@ -55,11 +70,6 @@ DieView *makeHolder(int face, QWidget *parent)
 {
     auto *view = new DieView(parent);
     view->setObjectName(QStringLiteral("P%1").arg(face));
-    const int index = face - 1;
-    view->setGeometry(
-        twips(HolderLeft[index % 2], HolderTop[index / 2], DieViewTwips, DieViewTwips));
-    // Drawn for the screen's pixels, so the die stays sharp at any scale.
-    view->setPixmap(QPixmap::fromImage(DieFace::image(face, parent->devicePixelRatioF())));
     view->setFocusPolicy(Qt::NoFocus);
     view->hide();
     return view;
@@ -114,9 +124,9 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
-    , Command1(makeButton(QStringLiteral("Start"), Command1Rect, "Command1", this))
-    , Command2(makeButton(QStringLiteral("Stop"), Command2Rect, "Command2", this))
-    , Command3(makeButton(QStringLiteral("Konec"), Command3Rect, "Command3", this))
+    , Command1(makeButton(QStringLiteral("Start"), "Command1", this))
+    , Command2(makeButton(QStringLiteral("Stop"), "Command2", this))
+    , Command3(makeButton(QStringLiteral("Konec"), "Command3", this))
     , Tolnek(new DieView(this))
     , P1(makeHolder(1, this))
     , P2(makeHolder(2, this))
@@ -131,11 +141,10 @@ Form1::Form1(QWidget *parent)
     Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ruvelka"));
-    setFixedSize(ClientSize);
 
     Tolnek->setObjectName(QStringLiteral("Tolnek"));
-    Tolnek->setGeometry(TolnekRect);
     Tolnek->setFocusPolicy(Qt::TabFocus);
+    layOut();
     Tolnek->setPixmap(P1->pixmap()); // the die starts on one pip
 
     setTabOrder(Command1, Command2);
@@ -173,21 +182,71 @@ void Form1::showCentred()
         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
-void Form1::redrawForScreen()
+void Form1::setTextSize(qreal factor, qreal scaling)
 {
-    // The pictures are drawn again for the new screen's pixels; the die keeps its face.
-    const qreal ratio = devicePixelRatioF();
+    if (factor == layoutFactor && scaling == fontScaling)
+        return;
+    layoutFactor = factor;
+    fontScaling = scaling;
+    const QRect before = geometry();
+    // The toolkit's own font where it is the desktop's at its size; else grown from it.
+    setFont(scaling == 1 ? QFont() : TextSize::scaled(QApplication::font(this), scaling));
+    if (!isVisible()) {
+        layOut();
+        return;
+    }
+    // A window on the screen grows about its middle, so that one in the middle stays there:
+    // its size limits let the new size through, and the new place and size go in one request.
+    const QSize size = pixels(ClientTwips, layoutFactor);
+    setMinimumSize(size.boundedTo(before.size()));
+    setMaximumSize(size.expandedTo(before.size()));
+    setGeometry(QRect(before.topLeft()
+            + QPoint((before.width() - size.width()) / 2, (before.height() - size.height()) / 2),
+        size));
+    layOut();
+}
+
+void Form1::layOut()
+{
+    setFixedSize(pixels(ClientTwips, layoutFactor));
+    Command1->setGeometry(pixels(Command1Twips, layoutFactor));
+    Command2->setGeometry(pixels(Command2Twips, layoutFactor));
+    Command3->setGeometry(pixels(Command3Twips, layoutFactor));
+    const int border = qRound(DieBorder * layoutFactor);
+    Tolnek->setGeometry(pixels(TolnekTwips, layoutFactor));
+    Tolnek->setBorder(border);
+    for (int face = 1; face <= DieFace::Count; ++face) {
+        DieView *view = holder(face);
+        const int index = face - 1;
+        view->setGeometry(
+            pixels(QRect(HolderLeft[index % 2], HolderTop[index / 2], DieViewTwips, DieViewTwips),
+                layoutFactor));
+        view->setBorder(border);
+    }
+    redrawPictures();
+}
+
+void Form1::redrawPictures()
+{
+    // Drawn for the device pixels inside the die's frame, so that the die stays sharp at any
+    // scale and size; the die keeps its face.
+    const qreal ratio = devicePixelRatioF() * Tolnek->contentsRect().width() / qreal(DieFace::Size);
     const qint64 shown = Tolnek->pixmap().cacheKey();
     for (int face = 1; face <= DieFace::Count; ++face) {
         DieView *view = holder(face);
-        const bool showing = view->pixmap().cacheKey() == shown;
+        const bool showing = !view->pixmap().isNull() && view->pixmap().cacheKey() == shown;
         view->setPixmap(QPixmap::fromImage(DieFace::image(face, ratio)));
         if (showing)
             Tolnek->setPixmap(view->pixmap());
     }
+}
+
+void Form1::redrawForScreen()
+{
+    redrawPictures();
     // The window manager keeps the window's old device size, so the window asks for its own
     // size again, which also sends the fixed size in WM_NORMAL_HINTS in the new pixels.
-    resize(ClientSize);
+    resize(pixels(ClientTwips, layoutFactor));
 }
 
 void Form1::command1Click()
@@ -205,7 +264,7 @@ void Form1::command2Click()
 
 void Form1::command3Click()
 {
-    if (!QuitQuestion::ask(this))
+    if (!QuitQuestion::ask(this, fontScaling))
         return;
     // End at once: no tick after the answer, and the event loop returns to main(), which
     // closes the window as it ends.

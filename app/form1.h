@@ -23,7 +23,15 @@ public:
     // Shows the window in the middle of its screen.
     void showCentred();
 
+    // Lays the window out `factor` times the layout's size, for text that large, with the
+    // toolkit's fonts grown `scaling` times; a window on the screen grows about its middle.
+    void setTextSize(qreal factor, qreal scaling);
+
 private:
+    // Puts the controls where the layout has them at the text's size.
+    void layOut();
+    // Draws the die's pictures for the device pixels inside its frame.
+    void redrawPictures();
     // Makes the die's pictures and the window's size in device pixels for a new screen.
     void redrawForScreen();
     void command1Click();
@@ -46,4 +54,6 @@ private:
     QTimer *Timer1;
     Announcer *throwAnnouncer; // tells a screen reader the face a roll stops on
     RollGenerator generator;
+    qreal layoutFactor = 1;
+    qreal fontScaling = 1;
 };

@@ -8,6 +8,7 @@
 #include "form1.h"
 #include "platform.h"
 #include "qttranslations.h"
+#include "textsize.h"
 
 #include <QApplication>
 
@@ -29,7 +30,13 @@ int main(int argc, char *argv[])
     QtTranslations::install(*app); // before any text of Qt's own is made
     Appearance::follow(*app); // the window is drawn in the desktop's colours from the first
 
+    // The window at the size of the desktop's text, before it is first shown, and as it changes.
+    const TextSize textSize;
     Form1 form;
+    const auto followText
+        = [&] { form.setTextSize(textSize.layoutFactor(), textSize.fontScaling()); };
+    followText();
+    QObject::connect(&textSize, &TextSize::changed, &form, followText);
     form.showCentred();
     return QApplication::exec();
 }

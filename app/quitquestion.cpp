@@ -3,7 +3,9 @@
 
 #include "quitquestion.h"
 
-#include <QCoreApplication>
+#include "textsize.h"
+
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -48,7 +50,7 @@ namespace {
 
 } // namespace
 
-bool ask(QWidget *parent)
+bool ask(QWidget *parent, qreal fontScaling)
 {
     CentredBox box(QMessageBox::NoIcon, QStringLiteral("Konec"),
         QStringLiteral("Opravdu chceš skončit? "), QMessageBox::Yes | QMessageBox::No, parent);
@@ -59,6 +61,8 @@ bool ask(QWidget *parent)
     box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("QPlatformTheme", "&Yes"));
     box.button(QMessageBox::No)->setText(QCoreApplication::translate("QPlatformTheme", "&No"));
     box.setDefaultButton(QMessageBox::Yes);
+    if (fontScaling != 1)
+        box.setFont(TextSize::scaled(QApplication::font(&box), fontScaling));
     // Escape and the box's own close button answer No; in any case only Yes quits.
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

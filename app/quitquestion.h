@@ -3,12 +3,15 @@
 
 #pragma once
 
+#include <QtGlobal>
+
 class QWidget;
 
 // The question asked before the program quits through its own button.
 namespace QuitQuestion {
 
-// Asks, modal to the parent, whether to quit; true only if the answer is Yes.
-bool ask(QWidget *parent);
+// Asks, modal to the parent, whether to quit; true only if the answer is Yes. The question's
+// fonts are the toolkit's grown `fontScaling` times, as the parent's are.
+bool ask(QWidget *parent, qreal fontScaling = 1);
 
 } // namespace QuitQuestion

@@ -1,0 +1,195 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelka developers
+// SPDX-License-Identifier: MIT
+
+#include "textsize.h"
+
+#include "kdetheme.h"
+#include "sessionbus.h"
+#include "themeplugin.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QEvent>
+#include <QFont>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const QString PortalService = QString::fromLatin1(SessionBus::DesktopPortal);
+const QString PortalPath = QString::fromLatin1(SessionBus::DesktopPortalPath);
+const QString PortalInterface = QString::fromLatin1(SessionBus::PortalSettings);
+// GNOME's text size, as its settings portal backend tells it.
+const QString GnomeInterfaceGroup = QStringLiteral("org.gnome.desktop.interface");
+const QString TextScalingKey = QStringLiteral("text-scaling-factor");
+// KDE's font, as KDE's portal backend reads it from kdeglobals.
+const QString KdeGeneralGroup = QStringLiteral("org.kde.kdeglobals.General");
+const QString KdeFontKey = QStringLiteral("font");
+// KDE's own signal for a changed palette, font, style …, to every KDE program.
+const QString KdeNotifyPath = QStringLiteral("/KGlobalSettings");
+const QString KdeNotifyInterface = QStringLiteral("org.kde.KGlobalSettings");
+constexpr int KdeFontChanged = 1;
+
+// The desktops' default sizes of their text: Plasma's Noto Sans 10, GNOME's Cantarell 11.
+constexpr qreal KdeDefaultPoints = 10;
+constexpr qreal GnomeDefaultPoints = 11;
+// Qt's GTK 3 theme, which gives GTK's font (GNOME's font-name).
+constexpr char GtkPlugin[] = "libqgtk3";
+
+// GNOME's text size is 0.5 to 3 in its settings; anything else is no size at all.
+constexpr qreal LeastScaling = 0.5;
+constexpr qreal MostScaling = 3;
+
+QVariant unwrapped(QVariant value)
+{
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    return value;
+}
+
+QDBusMessage portalCall(const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInterface, method);
+    message.setArguments(arguments);
+    message.setAutoStartService(false);
+    return message;
+}
+
+qreal pointsOf(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    return font.pixelSize() > 0 ? font.pixelSize() * 72.0 / 96.0 : 0;
+}
+
+} // namespace
+
+// The signals the desktop tells of its text size by, taken on the bus by their signatures.
+class TextSizeListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TextSizeListener(TextSize *size, bool gnome, bool kde)
+        : QObject(size)
+        , size(size)
+        , bus(QDBusConnection::sessionBus())
+    {
+        qRegisterMetaType<QDBusVariant>();
+        if (gnome)
+            bus.connect(PortalService, PortalPath, PortalInterface,
+                QStringLiteral("SettingChanged"), this,
+                SLOT(settingChanged(QString, QString, QDBusVariant)));
+        if (kde)
+            bus.connect(QString(), KdeNotifyPath, KdeNotifyInterface,
+                QStringLiteral("notifyChange"), this, SLOT(kdeNotified(int, int)));
+    }
+
+public slots:
+    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+    {
+        if (group == GnomeInterfaceGroup && key == TextScalingKey)
+            size->takeScaling(value.variant());
+    }
+
+    // Qt's built-in KDE theme reads KDE's font at start-up only: a new one is read from the
+    // portal, which has read kdeglobals again for the change, and given to the whole program.
+    void kdeNotified(int type, int)
+    {
+        if (type != KdeFontChanged)
+            return;
+        auto *watcher = new QDBusPendingCallWatcher(
+            bus.asyncCall(portalCall(QStringLiteral("Read"), { KdeGeneralGroup, KdeFontKey })),
+            this);
+        connect(
+            watcher, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                const QDBusMessage reply = call->reply();
+                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+                    return;
+                QFont font;
+                if (font.fromString(unwrapped(reply.arguments().constFirst()).toString())
+                    && font != QApplication::font())
+                    QApplication::setFont(font);
+            });
+    }
+
+private:
+    TextSize *size;
+    QDBusConnection bus;
+};
+
+TextSize::TextSize(QObject *parent)
+    : QObject(parent)
+{
+    const KdeTheme::Kind kde = KdeTheme::running();
+    if (kde != KdeTheme::Kind::None)
+        defaultPointSize = KdeDefaultPoints;
+    else if (ThemePlugin::loaded(GtkPlugin))
+        defaultPointSize = GnomeDefaultPoints;
+    waylandWindow = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+
+    // A theme that gives the desktop's font and follows it tells of a new one so.
+    qApp->installEventFilter(this);
+    if (!QDBusConnection::sessionBus().isConnected())
+        return;
+    new TextSizeListener(this, waylandWindow, kde == KdeTheme::Kind::Qts);
+    if (waylandWindow) {
+        const QVariant told = SessionBus::portalSetting(
+            QDBusConnection::sessionBus(), GnomeInterfaceGroup, TextScalingKey);
+        if (told.isValid())
+            takeScaling(told);
+    }
+    toldFactor = layoutFactor();
+    toldScaling = scaling;
+}
+
+bool TextSize::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationFontChange)
+        update();
+    return QObject::eventFilter(watched, event);
+}
+
+qreal TextSize::layoutFactor() const
+{
+    const qreal fontFactor
+        = defaultPointSize > 0 ? pointsOf(QApplication::font()) / defaultPointSize : 1;
+    return std::max<qreal>(1, std::max<qreal>(1, fontFactor) * scaling);
+}
+
+QFont TextSize::scaled(QFont font, qreal scaling)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scaling);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qRound(font.pixelSize() * scaling));
+    return font;
+}
+
+void TextSize::takeScaling(const QVariant &value)
+{
+    bool ok = false;
+    const qreal told = unwrapped(value).toDouble(&ok);
+    if (!ok || told < LeastScaling || told > MostScaling)
+        return;
+    scaling = told;
+    update();
+}
+
+void TextSize::update()
+{
+    const qreal factor = layoutFactor();
+    if (qFuzzyCompare(factor, toldFactor) && qFuzzyCompare(scaling, toldScaling))
+        return;
+    toldFactor = factor;
+    toldScaling = scaling;
+    emit changed();
+}
+
+#include "textsize.moc"
