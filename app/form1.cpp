@@ -180,6 +180,36 @@ void Form1::showCentred()
     // size on the new screen.
     connect(windowHandle(), &QWindow::screenChanged, this, &Form1::redrawForScreen,
         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    connect(windowHandle(), &QWindow::screenChanged, this, &Form1::followScreensResolution,
+        Qt::UniqueConnection);
+    followScreensResolution(windowHandle()->screen());
+}
+
+void Form1::followScreensResolution(QScreen *screen)
+{
+    // Where the X server's resolution changes (GNOME's text size, through Xft.dpi), Qt scales
+    // the window anew and tells of the resolution only; its pictures are then drawn again for
+    // the new ratio, and the window grows about its middle. Qt 6.4 sends widgets no event of it.
+    if (resolutionWatch)
+        disconnect(resolutionWatch);
+    drawnRatio = devicePixelRatioF();
+    if (screen)
+        resolutionWatch = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+            &Form1::rescaled, Qt::QueuedConnection);
+}
+
+void Form1::rescaled()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == drawnRatio)
+        return;
+    // The window manager keeps the frame's corner; the window's middle goes back where it was.
+    const QSizeF grown = QSizeF(size()) * (ratio - drawnRatio);
+    drawnRatio = ratio;
+    redrawPictures();
+    if (const auto origin = X11Frame::deviceOrigin(this))
+        windowHandle()->setPosition(
+            ((QPointF(*origin) - QPointF(grown.width(), grown.height()) / 2) / ratio).toPoint());
 }
 
 void Form1::setTextSize(qreal factor, qreal scaling)
@@ -243,6 +273,7 @@ void Form1::redrawPictures()
 
 void Form1::redrawForScreen()
 {
+    drawnRatio = devicePixelRatioF();
     redrawPictures();
     // The window manager keeps the window's old device size, so the window asks for its own
     // size again, which also sends the fixed size in WM_NORMAL_HINTS in the new pixels.

@@ -10,6 +10,7 @@
 class Announcer;
 class DieView;
 class QPushButton;
+class QScreen;
 class QTimer;
 
 // The program's one window: the die with its three buttons.
@@ -34,6 +35,10 @@ private:
     void redrawPictures();
     // Makes the die's pictures and the window's size in device pixels for a new screen.
     void redrawForScreen();
+    // Follows the resolution of the screen the window is on.
+    void followScreensResolution(QScreen *screen);
+    // The window scaled anew on its screen.
+    void rescaled();
     void command1Click();
     void command2Click();
     void command3Click();
@@ -56,4 +61,6 @@ private:
     RollGenerator generator;
     qreal layoutFactor = 1;
     qreal fontScaling = 1;
+    qreal drawnRatio = 1; // the device-pixel ratio the pictures are drawn for
+    QMetaObject::Connection resolutionWatch;
 };

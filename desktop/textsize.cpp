@@ -26,6 +26,7 @@ const QString PortalInterface = QString::fromLatin1(SessionBus::PortalSettings);
 // GNOME's text size, as its settings portal backend tells it.
 const QString GnomeInterfaceGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString TextScalingKey = QStringLiteral("text-scaling-factor");
+const QString FontNameKey = QStringLiteral("font-name");
 // KDE's font, as KDE's portal backend reads it from kdeglobals.
 const QString KdeGeneralGroup = QStringLiteral("org.kde.kdeglobals.General");
 const QString KdeFontKey = QStringLiteral("font");
@@ -75,13 +76,16 @@ class TextSizeListener : public QObject
     Q_OBJECT
 
 public:
-    explicit TextSizeListener(TextSize *size, bool gnome, bool kde)
+    // gnome: GNOME's text size counts; gtk: Qt's GTK 3 theme gives GNOME's font; kde: Qt's
+    // built-in KDE theme gives KDE's.
+    explicit TextSizeListener(TextSize *size, bool gnome, bool gtk, bool kde)
         : QObject(size)
         , size(size)
         , bus(QDBusConnection::sessionBus())
+        , gtk(gtk)
     {
         qRegisterMetaType<QDBusVariant>();
-        if (gnome)
+        if (gnome || gtk)
             bus.connect(PortalService, PortalPath, PortalInterface,
                 QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QString, QString, QDBusVariant)));
@@ -93,8 +97,14 @@ public:
 public slots:
     void settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
     {
-        if (group == GnomeInterfaceGroup && key == TextScalingKey)
+        if (group != GnomeInterfaceGroup)
+            return;
+        if (key == TextScalingKey)
             size->takeScaling(value.variant());
+        // Qt's GTK 3 theme reads GTK's font once (Qt 6.4), where GNOME's settings can tell of
+        // a new one while the program runs: a Pango font description, "Cantarell 22".
+        if (key == FontNameKey && gtk)
+            takeGnomeFont(unwrapped(value.variant()).toString());
     }
 
     // Qt's built-in KDE theme reads KDE's font at start-up only: a new one is read from the
@@ -120,8 +130,32 @@ public slots:
     }
 
 private:
+    static void takeGnomeFont(const QString &description)
+    {
+        const qsizetype space = description.lastIndexOf(QLatin1Char(' '));
+        bool ok = false;
+        const qreal points = description.mid(space + 1).toDouble(&ok);
+        if (space <= 0 || !ok || points <= 0)
+            return;
+        // The family, without the style words Pango may put after it (their look stays the
+        // theme's).
+        QStringList words = description.left(space).split(QLatin1Char(' '));
+        static const QStringList styles = { QStringLiteral("Bold"), QStringLiteral("Italic"),
+            QStringLiteral("Oblique"), QStringLiteral("Light"), QStringLiteral("Medium"),
+            QStringLiteral("Regular"), QStringLiteral("Book"), QStringLiteral("Thin"),
+            QStringLiteral("Heavy"), QStringLiteral("Condensed"), QStringLiteral("Semi-Bold") };
+        while (words.size() > 1 && styles.contains(words.constLast(), Qt::CaseInsensitive))
+            words.removeLast();
+        QFont font = QApplication::font();
+        font.setFamilies({ words.join(QLatin1Char(' ')) });
+        font.setPointSizeF(points);
+        if (font != QApplication::font())
+            QApplication::setFont(font);
+    }
+
     TextSize *size;
     QDBusConnection bus;
+    const bool gtk;
 };
 
 TextSize::TextSize(QObject *parent)
@@ -130,7 +164,8 @@ TextSize::TextSize(QObject *parent)
     const KdeTheme::Kind kde = KdeTheme::running();
     if (kde != KdeTheme::Kind::None)
         defaultPointSize = KdeDefaultPoints;
-    else if (ThemePlugin::loaded(GtkPlugin))
+    const bool gtk = kde == KdeTheme::Kind::None && ThemePlugin::loaded(GtkPlugin);
+    if (gtk)
         defaultPointSize = GnomeDefaultPoints;
     waylandWindow = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 
@@ -138,7 +173,7 @@ TextSize::TextSize(QObject *parent)
     qApp->installEventFilter(this);
     if (!QDBusConnection::sessionBus().isConnected())
         return;
-    new TextSizeListener(this, waylandWindow, kde == KdeTheme::Kind::Qts);
+    new TextSizeListener(this, waylandWindow, gtk, kde == KdeTheme::Kind::Qts);
     if (waylandWindow) {
         const QVariant told = SessionBus::portalSetting(
             QDBusConnection::sessionBus(), GnomeInterfaceGroup, TextScalingKey);

@@ -148,6 +148,20 @@ void centreIn(QWidget *window, const QRect &area)
     } while (!deadline.hasExpired());
 }
 
+std::optional<QPoint> deviceOrigin(const QWidget *window)
+{
+    const auto [c, root] = display();
+    if (!c || !window->internalWinId())
+        return std::nullopt;
+    const Reply<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(c,
+        xcb_translate_coordinates(
+            c, static_cast<xcb_window_t>(window->internalWinId()), root, 0, 0),
+        nullptr));
+    if (!place)
+        return std::nullopt;
+    return QPoint(place->dst_x, place->dst_y);
+}
+
 bool managerCentresNewWindows()
 {
     const auto [c, root] = display();

@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include <QPoint>
+
+#include <optional>
+
 class QRect;
 class QWidget;
 
@@ -20,6 +24,11 @@ namespace X11Frame {
 // show(): for a main window, not for a dialog, whose transient and modal state Qt sets as it
 // shows it.
 void centreIn(QWidget *window, const QRect &area);
+
+// Where a shown window's own area begins on the X11 screen, in the screen's device pixels, as
+// the X server has it now; nothing elsewhere than on X11. (Qt's account of it is out of date for
+// a moment after the screen's resolution changes.)
+std::optional<QPoint> deviceOrigin(const QWidget *window);
 
 // Whether the window manager puts a new window in the middle of the screen, frame included,
 // when the window asks for no place: KWin does.
