@@ -82,6 +82,7 @@ public:
         : QObject(size)
         , size(size)
         , bus(QDBusConnection::sessionBus())
+        , gnome(gnome)
         , gtk(gtk)
     {
         qRegisterMetaType<QDBusVariant>();
@@ -99,7 +100,7 @@ public slots:
     {
         if (group != GnomeInterfaceGroup)
             return;
-        if (key == TextScalingKey)
+        if (key == TextScalingKey && gnome)
             size->takeScaling(value.variant());
         // Qt's GTK 3 theme reads GTK's font once (Qt 6.4), where GNOME's settings can tell of
         // a new one while the program runs: a Pango font description, "Cantarell 22".
@@ -155,6 +156,7 @@ private:
 
     TextSize *size;
     QDBusConnection bus;
+    const bool gnome;
     const bool gtk;
 };
 

@@ -99,8 +99,9 @@ class PlasmaWayland(PlasmaSession, KWinWaylandSession):
     pass
 
 
-class PlasmaChecks(SessionAccessibility):
-    """The checks, on a session that a class mixing them in makes (SESSION)."""
+class PlasmaSessionChecks(SessionAccessibility):
+    """A Plasma session for checks, made by a class mixing them in (SESSION), and the program
+    started in it under the theme the session gives it."""
 
     SESSION = None
     ACCESSIBILITY_BUS = False  # whether the session lacks one, to be started here
@@ -174,6 +175,26 @@ class PlasmaChecks(SessionAccessibility):
         return wait_until(lambda: (look := self.look(read))[0] == ground and look, 20,
                           what=what)
 
+    def buttons(self, within):
+        """The push buttons below an AT-SPI object, by name."""
+        return {item.name: item for item in descendants(within)
+                if item.getRole() == self.atspi.ROLE_PUSH_BUTTON}
+
+    def question(self, program):
+        def look():
+            app = self.application(program)
+            for i in range(app.childCount):
+                child = app.getChildAtIndex(i)
+                if child is not None and child.name == "Konec" and child.getRole() in (
+                        self.atspi.ROLE_ALERT, self.atspi.ROLE_DIALOG):
+                    return child
+            return None
+        return wait_until(look, 10, interval=0.1, what="the question on the AT-SPI bus")
+
+
+class PlasmaChecks(PlasmaSessionChecks):
+    """The checks of the colour schemes and the question's language."""
+
     # -- what each scheme looks like -----------------------------------------------------------
 
     def reference_looks(self):
@@ -231,24 +252,6 @@ class PlasmaChecks(SessionAccessibility):
                 self.assertEqual(shots[-1][1], looks[scheme])
                 before = looks[scheme]
         self.assertTrue(program.alive())
-
-    # -- the question ----------------------------------------------------------------------------
-
-    def buttons(self, within):
-        """The push buttons below an AT-SPI object, by name."""
-        return {item.name: item for item in descendants(within)
-                if item.getRole() == self.atspi.ROLE_PUSH_BUTTON}
-
-    def question(self, program):
-        def look():
-            app = self.application(program)
-            for i in range(app.childCount):
-                child = app.getChildAtIndex(i)
-                if child is not None and child.name == "Konec" and child.getRole() in (
-                        self.atspi.ROLE_ALERT, self.atspi.ROLE_DIALOG):
-                    return child
-            return None
-        return wait_until(look, 10, interval=0.1, what="the question on the AT-SPI bus")
 
     def test_question_in_the_users_language(self):
         for lang, yes, no in (("cs_CZ.UTF-8", "Ano", "Ne"), ("en_GB.UTF-8", "Yes", "No")):

@@ -10,7 +10,7 @@ Debian: python3-xlib."""
 
 import struct
 
-from Xlib import X, Xatom, display, protocol
+from Xlib import X, Xatom, protocol
 
 INTEGER, STRING = 0, 1
 
@@ -35,11 +35,12 @@ def encode(settings, serial):
 
 
 class SettingsDaemon:
-    """An XSETTINGS manager for screen 0 of an X display, owning the selection from its own
-    connection as long as it lives, with the resource database's Xft.dpi set beside it."""
+    """An XSETTINGS manager for screen 0 of an X server, owning the selection from a connection
+    of its own (python-xlib's Display, closed with it) as long as it lives, with the resource
+    database's Xft.dpi set beside it."""
 
-    def __init__(self, display_name):
-        self.dpy = display.Display(display_name)
+    def __init__(self, connection):
+        self.dpy = connection
         root = self.dpy.screen().root
         self.root = root
         self.window = root.create_window(-1, -1, 1, 1, 0, X.CopyFromParent)

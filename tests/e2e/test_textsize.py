@@ -1,0 +1,543 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelka developers
+# SPDX-License-Identifier: MIT
+"""The real program with the desktop's text made larger, as low-vision users make it, on the
+desktops and routes they run it on, read from the pixels the user sees:
+
+- GNOME's text size (org.gnome.desktop.interface text-scaling-factor) on mutter's Wayland
+  session: through XWayland at 100 %, where GNOME's settings daemon gives X11 programs 96 dpi
+  times the text size (Xft.dpi and XSETTINGS' Xft/DPI, emulated here as the daemon sets them,
+  xsettings.py), and as a Wayland window at 150 % with fractional scaling (Qt 6.8), where only
+  the portal tells it; read from mutter's own output;
+- GNOME's font ('Cantarell 22') under Qt's GTK 3 theme, which gives GTK's font;
+- Plasma's font size (kdeglobals [General] font, 10 pt by default) under the Qt theme a Plasma
+  session loads, on X11 under KWin and as a Wayland window under KWin's Wayland session.
+
+What each case must show comes from the layout and the world: the window is the layout's
+213 x 174 pixels times the text's size against the desktop's default (GNOME's 1.0 and 11 pt,
+Plasma's 10 pt), times the screen's scale, in device pixels; every caption's ink (its darkest
+pixels) lies inside its button, three layout pixels clear of each edge at every size; the
+caption is as many times taller than at the default size as the text is larger; the die is its
+face's pixels made blocks of whole device pixels, in the face's colours only; the window is in
+the middle of the screen. The text grows once: where the X server's resolution already grows
+the window (GNOME through XWayland), the portal's text size must not grow it again.
+
+One change while the program runs on each desktop, followed within a second: GNOME's text size
+(the settings daemon's resolution through XWayland, and the portal's SettingChanged for the
+Wayland window), Plasma's font (kdeglobals written, KConfig's ConfigChanged, then KDE's
+notifyChange for fonts, as Plasma's font settings send them).
+
+Set RUVELKA_TEXT_PICTURES to a folder to keep a PNG of every case."""
+
+import os
+import re
+import time
+import unittest
+
+import pngimage
+from appearance import write_kde_scheme
+from kwinwayland import press_button
+from mutterwayland import (BLUE, FaceReader, MutterScaledWayland, colour_box, region,
+                           window_box)
+from test_gnomescaled import QT_DRAWS_FRACTIONAL
+from test_plasma import LIGHT, PlasmaSessionChecks, PlasmaWayland, PlasmaX11
+from x11harness import TITLE, read_portal_setting, stop_process, wait_until
+from xsettings import SettingsDaemon
+
+PICTURES = os.environ.get("RUVELKA_TEXT_PICTURES")
+TWIPS_PER_PIXEL = 15
+CLIENT_TWIPS = (3195, 2610)
+BUTTON_TWIPS = {"Start": (120, 120, 1335, 495), "Stop": (1560, 120, 1335, 495),
+                "Konec": (840, 2040, 1335, 495)}
+DIE_TWIPS = (1080, 840, 975, 975)
+# Every caption this far inside its button, in layout pixels, at every size.
+CAPTION_MARGIN = 3
+# A caption's ink: its darkest pixels (the toolkits' text colours have a luma under 60, their
+# button frames and focus marks over 110).
+INK_LUMA = 90
+# How closely a caption's height follows the text's size.
+HEIGHT_TOLERANCE = 0.15
+FOLLOW_TIME = 1.0
+GNOME_DEFAULT_FONT = "Cantarell 11"
+KDE_FONT = "Noto Sans,{},-1,5,50,0,0,0,0,0"
+
+
+def layout_pixels(twips, factor):
+    return twips * factor / TWIPS_PER_PIXEL
+
+
+def luma(rgb):
+    return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]
+
+
+class Image:
+    """The window's client area in device pixels."""
+
+    def __init__(self, data, width, height):
+        self.data, self.width, self.height = data, width, height
+
+    def at(self, x, y):
+        i = 3 * (y * self.width + x)
+        return self.data[i:i + 3]
+
+    def shot(self):
+        return self.width, self.height, self.data
+
+    def save(self, name):
+        if PICTURES:
+            os.makedirs(PICTURES, exist_ok=True)
+            pngimage.write_rgb(os.path.join(PICTURES, f"{name}.png"), self.data, self.width)
+
+    def ink(self, box):
+        """The box (left, top, right, bottom, included) of the dark pixels inside `box`."""
+        x0, y0, x1, y1 = box
+        xs, ys = [], []
+        for y in range(max(y0, 0), min(y1, self.height - 1) + 1):
+            for x in range(max(x0, 0), min(x1, self.width - 1) + 1):
+                if luma(self.at(x, y)) < INK_LUMA:
+                    xs.append(x)
+                    ys.append(y)
+        return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
+class TextSizeChecks:
+    """What every case checks, on an Image of the client area."""
+
+    def assert_window(self, image, factor, scale, what):
+        """The window at text `factor` times the default on a screen of `scale`: its size, the
+        captions, the die. The captions' heights, by button."""
+        k = factor * scale
+        want = [round(layout_pixels(side, factor)) * scale for side in CLIENT_TWIPS]
+        self.assertLessEqual(max(abs(got - w) for got, w in zip((image.width, image.height),
+                                                                want)), 1.5,
+                             f"{what}: the window is {image.width} x {image.height} device "
+                             f"pixels, not {want[0]:g} x {want[1]:g}")
+        heights = {}
+        margin = CAPTION_MARGIN * k
+        for caption, (x, y, w, h) in BUTTON_TWIPS.items():
+            left, top = layout_pixels(x, k), layout_pixels(y, k)
+            right, bottom = layout_pixels(x + w, k) - 1, layout_pixels(y + h, k) - 1
+            # The button's own frame, two layout pixels, is no caption.
+            inside = tuple(round(v) for v in (left + 2 * k, top + 2 * k, right - 2 * k,
+                                               bottom - 2 * k))
+            ink = image.ink(inside)
+            self.assertIsNotNone(ink, f"{what}: no caption on {caption}")
+            gaps = (ink[0] - left, ink[1] - top, right - ink[2], bottom - ink[3])
+            self.assertGreaterEqual(
+                min(gaps), margin - 1,
+                f"{what}: {caption}'s caption {ink} is {min(gaps):.0f} device pixels from its "
+                f"button's edge ({left:.0f}, {top:.0f}, {right:.0f}, {bottom:.0f}; left, top, "
+                f"right, bottom: {gaps}), less than {margin:.0f}")
+            heights[caption] = ink[3] - ink[1] + 1
+        face, wrong = FaceReader(k).read(image.shot())
+        self.assertEqual(face, 1, f"{what}: the die: {wrong}")
+        return heights
+
+    def assert_grown(self, heights, default, ratio, what):
+        """Each caption `ratio` times as tall as at the default size."""
+        for caption, height in heights.items():
+            got = height / default[caption]
+            self.assertLessEqual(abs(got - ratio), HEIGHT_TOLERANCE * ratio,
+                                 f"{what}: {caption}'s caption is {height} device pixels tall, "
+                                 f"{got:.2f} times the default size's {default[caption]}, not "
+                                 f"{ratio:g}")
+
+
+# -- GNOME ---------------------------------------------------------------------------------------
+
+def told_number(printed):
+    """The number in what gdbus prints of a portal's answer, "(<<2.0>>,)"."""
+    found = printed and re.search(r"-?[0-9.]+", printed)
+    return float(found[0]) if found else None
+
+
+def gsettings(session, key, value):
+    session.run("gsettings", "set", "org.gnome.desktop.interface", key, value)
+
+
+class GnomeChecks(TextSizeChecks):
+    """mutter's Wayland session at SCALE with GNOME's portal and the settings daemon's account
+    of the text size for XWayland; the window read from mutter's output."""
+
+    SCALE = None
+    ROUTE = None  # "x11" or "wayland"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = MutterScaledWayland(cls.SCALE, portal=True).__enter__()
+        try:
+            cls.daemon = SettingsDaemon(cls.session.open_connection())
+            cls.daemon.set(1.0, GNOME_DEFAULT_FONT)
+        except BaseException:
+            cls.session.__exit__(None, None, None)
+            raise
+        cls.default = None
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.daemon.close()
+        cls.session.__exit__(None, None, None)
+
+    def set_text(self, size, font=GNOME_DEFAULT_FONT):
+        """GNOME's text size and font, as its settings and its settings daemon give them: the
+        X11 programs' resolution is 96 dpi times the text size times the scale X11 programs
+        are drawn at (1 with fractional scaling)."""
+        gsettings(self.session, "text-scaling-factor", repr(float(size)))
+        gsettings(self.session, "font-name", repr(font))
+        self.daemon.set(size, font)
+        wait_until(lambda: told_number(read_portal_setting(
+            self.session.env, "org.gnome.desktop.interface", "text-scaling-factor", timeout=5))
+            == size, 10, interval=0.1, what=f"the portal to tell text size {size}")
+
+    def launch(self, env=None):
+        program = self.session.launch(env=env)
+        self.addCleanup(wait_until, lambda: colour_box(self.session.screenshot(), BLUE) is None,
+                        10, interval=0.2, what="the window to leave the output")
+        self.addCleanup(stop_process, program.process)
+        return program
+
+    def read(self, factor, still=True):
+        """The client area on mutter's output, found from the die's blue box: (Image, the
+        window's box on the output)."""
+        last = [None]
+
+        def settled():
+            shot = self.session.screenshot()
+            if colour_box(shot, BLUE) is None:
+                return None
+            same = last[0] is not None and last[0][2] == shot[2]
+            last[0] = shot
+            return shot if same or not still else None
+
+        shot = wait_until(settled, 30, interval=0.3, what="the window on mutter's output")
+        blue = colour_box(shot, BLUE)
+        view = layout_pixels(DIE_TWIPS[0], factor), layout_pixels(DIE_TWIPS[1], factor)
+        border = round(2 * factor)
+        inside = round(layout_pixels(DIE_TWIPS[0] + DIE_TWIPS[2], factor)) - round(view[0]) \
+            - 2 * border
+        # The face's blue begins two of its pixels in.
+        offset = 2 * inside / 61
+        left = round(blue[0] - (round(view[0]) + border) * self.SCALE - offset * self.SCALE)
+        top = round(blue[1] - (round(view[1]) + border) * self.SCALE - offset * self.SCALE)
+        width, height = (round(round(layout_pixels(side, factor)) * self.SCALE)
+                         for side in CLIENT_TWIPS)
+        box = window_box(shot, (blue[1] + blue[3]) // 2, (blue[0] + blue[2]) // 2)
+        return Image(region(shot, left, top, width, height), width, height), box
+
+    def assert_centred(self, box, what, slack=2):
+        width, height, _ = self.session.screenshot()
+        centre = ((box[0] + box[2] + 1) / 2, (box[1] + box[3] + 1) / 2)
+        # mutter puts a new window in the middle of the work area: the whole output here.
+        self.assertLessEqual(abs(centre[0] - width / 2), slack, f"{what}: window {box}")
+        self.assertLessEqual(abs(centre[1] - height / 2), slack, f"{what}: window {box}")
+
+    def run_case(self, name, size, factor, font=GNOME_DEFAULT_FONT, env=None):
+        self.set_text(size, font)
+        self.launch(env)
+        image, box = self.read(factor)
+        image.save(f"gnome-{self.ROUTE}-{name}")
+        heights = self.assert_window(image, factor, self.SCALE, name)
+        self.assert_centred(box, name)
+        return heights
+
+    def default_heights(self):
+        if type(self).default is None:
+            type(self).default = self.run_case("1.0", 1.0, 1)
+            self.doCleanups()
+        return type(self).default
+
+
+class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
+    """GNOME at 100 %: the program through XWayland, which the settings daemon's resolution
+    grows, whole window at once; the portal's text size must not grow it again."""
+
+    SCALE = 1
+    ROUTE = "x11"
+
+    def test_text_sizes(self):
+        default = self.default_heights()
+        for size in (1.5, 2.0):
+            with self.subTest(size=size):
+                heights = self.run_case(f"{size}", size, size)
+                self.assert_grown(heights, default, size, f"text size {size}")
+                self.doCleanups()
+
+    def test_gtk_font(self):
+        """GNOME's font at 22 points, twice its default, under Qt's GTK 3 theme."""
+        default = self.default_heights()
+        heights = self.run_case("cantarell-22", 1.0, 2, font="Cantarell 22",
+                                env={"QT_QPA_PLATFORMTHEME": "gtk3"})
+        self.assert_grown(heights, default, 2, "Cantarell 22")
+
+    def test_text_size_changed_while_running(self):
+        """The settings daemon tells X11 programs of the new resolution (XSETTINGS and the
+        resource database); the window grows about its middle, within a second."""
+        self.set_text(1.0)
+        program = self.launch()
+        self.read(1)
+        self.daemon.set(2.0, GNOME_DEFAULT_FONT)
+        gsettings(self.session, "text-scaling-factor", "2.0")
+        changed = time.monotonic()
+        image, box = self.read(2, still=False)
+        while (image.width, image.height) != (426, 348) and time.monotonic() - changed < 5:
+            image, box = self.read(2, still=False)
+        self.assertLessEqual(time.monotonic() - changed, FOLLOW_TIME + 0.5,
+                             "the window did not follow within a second")
+        image, box = self.read(2)
+        image.save("gnome-x11-live-2.0")
+        self.assert_window(image, 2, self.SCALE, "after the change")
+        # The title bar grows with the resolution too: its middle moves by half its growth.
+        self.assert_centred(box, "after the change", slack=6)
+        self.assertTrue(program.alive())
+
+
+@unittest.skipUnless(QT_DRAWS_FRACTIONAL, "this Qt draws Wayland windows at whole scales only, "
+                     "or has no GNOME title bar (Qt 6.4): at 150 % the program goes through "
+                     "XWayland, which GnomeXWaylandTest covers")
+class GnomeWaylandTest(GnomeChecks, unittest.TestCase):
+    """GNOME at 150 % with fractional scaling: the program a Wayland window, drawn for the
+    device pixels; GNOME's text size reaches it from the portal only."""
+
+    SCALE = 1.5
+    ROUTE = "wayland"
+
+    def test_text_sizes(self):
+        default = self.default_heights()
+        for size in (1.5, 2.0):
+            with self.subTest(size=size):
+                heights = self.run_case(f"{size}", size, size)
+                self.assert_grown(heights, default, size, f"text size {size}")
+                self.doCleanups()
+
+    def test_text_size_changed_while_running(self):
+        """The portal tells of the new text size (SettingChanged): the window follows within a
+        second, sharp."""
+        self.set_text(1.0)
+        program = self.launch()
+        first, _ = self.read(1)
+        want = tuple(round(round(layout_pixels(side, 2)) * self.SCALE) for side in CLIENT_TWIPS)
+        gsettings(self.session, "text-scaling-factor", "2.0")
+        changed = time.monotonic()
+
+        def grown():
+            shot = self.session.screenshot()
+            blue = colour_box(shot, BLUE)
+            return blue and blue[2] - blue[0] + 1 > 1.8 * 52 * self.SCALE
+        wait_until(grown, 5, interval=0.05, what="the window to grow")
+        self.assertLessEqual(time.monotonic() - changed, FOLLOW_TIME + 0.5,
+                             "the window did not follow within a second")
+        image, _ = self.read(2)
+        image.save("gnome-wayland-live-2.0")
+        self.assertEqual((image.width, image.height), want)
+        self.assert_window(image, 2, self.SCALE, "after the change")
+        self.assertTrue(program.alive())
+
+
+# -- Plasma --------------------------------------------------------------------------------------
+
+def write_kde_font(config, points):
+    """kdeglobals with Breeze Light and Plasma's font at `points`, as Plasma's font settings
+    leave it."""
+    write_kde_scheme(config, LIGHT)
+    with open(os.path.join(config, "kdeglobals"), "a") as f:
+        f.write(f"\n[General]\nfont={KDE_FONT.format(points)}\n")
+
+
+def tell_kde_font_changed(env):
+    """What Plasma's font settings send once kdeglobals is written: KConfig's ConfigChanged for
+    General/font, then notifyChange (1 = fonts) to every KDE program."""
+    import dbus
+    import dbus.lowlevel
+    bus = dbus.bus.BusConnection(env["DBUS_SESSION_BUS_ADDRESS"])
+    try:
+        notice = dbus.lowlevel.SignalMessage("/kdeglobals", "org.kde.kconfig.notify",
+                                             "ConfigChanged")
+        notice.append(dbus.Dictionary(
+            {"General": dbus.Array([dbus.ByteArray(b"font")], signature="ay")},
+            signature="saay"))
+        bus.send_message(notice)
+        fonts = dbus.lowlevel.SignalMessage("/KGlobalSettings", "org.kde.KGlobalSettings",
+                                            "notifyChange")
+        fonts.append(dbus.Int32(1), dbus.Int32(0))
+        bus.send_message(fonts)
+        bus.flush()
+    finally:
+        bus.close()
+
+
+class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
+    """Plasma's font size, on the session a class mixing this in makes; the Qt theme the
+    session loads (Plasma's own where installed)."""
+
+    def setUp(self):
+        write_kde_font(self.config, 10)
+
+    def client_reader(self, program):
+        return lambda: None  # read() reads the window at its size of the moment
+
+    def launch(self):
+        program, _ = self.start()
+        return program
+
+    def run_case(self, points):
+        write_kde_font(self.config, points)
+        program = self.launch()
+        image = self.read(program)
+        image.save(f"plasma-{self.ROUTE}-{points}pt")
+        return self.assert_window(image, points / 10, 1, f"{points} pt"), program
+
+    def test_font_sizes(self):
+        default, _ = self.run_case(10)
+        self.doCleanups()
+        for points in (16, 24):
+            with self.subTest(points=points):
+                heights, program = self.run_case(points)
+                self.assert_grown(heights, default, points / 10, f"{points} pt")
+                self.assert_centred(program, f"{points} pt")
+                self.doCleanups()
+
+    def test_font_changed_while_running(self):
+        program = self.launch()
+        self.read(program)
+        before = self.window_frame(program)
+        write_kde_font(self.config, 24)
+        tell_kde_font_changed(self.session.env)
+        changed = time.monotonic()
+        wait_until(lambda: self.size(program) == (511, 418), 5, interval=0.05,
+                   what="the window to grow to 24 pt's size")
+        self.assertLessEqual(time.monotonic() - changed, FOLLOW_TIME + 0.5,
+                             "the window did not follow within a second")
+        time.sleep(0.5)
+        image = self.read(program)
+        image.save(f"plasma-{self.ROUTE}-live-24pt")
+        self.assert_window(image, 2.4, 1, "after the change")
+        self.assert_placed_after_growing(program, before)
+
+    def assert_placed_after_growing(self, program, before):
+        """On X11 the window grows about its middle; a Wayland window cannot place itself, and
+        KWin keeps its corner: there it must still be all on the screen."""
+        if self.ROUTE == "x11":
+            self.assert_centred(program, "after the change")
+            return
+        x, y, width, height = self.window_frame(program)
+        self.assertEqual((x, y), tuple(before[:2]), "the window's corner moved")
+        screen = self.screen()
+        self.assertTrue(x >= 0 and y >= 0 and x + width <= screen[0] and y + height <= screen[1],
+                        f"the window {x, y, width, height} is not all on the screen {screen}")
+
+    def test_question_at_24pt(self):
+        """The question at the largest size: its text whole, on the screen, centred over the
+        window."""
+        write_kde_font(self.config, 24)
+        program = self.launch()
+        self.read(program)
+        press_button(self.buttons(self.application(program))["Konec"])
+        self.question(program)
+        window, question = wait_until(lambda: self.frames(program), 10,
+                                      what="the question's frame")
+        screen = self.screen()
+        self.assertTrue(0 <= question[0] and question[0] + question[2] <= screen[0]
+                        and 0 <= question[1] and question[1] + question[3] <= screen[1],
+                        f"the question {question} is not all on the screen {screen}")
+        for axis in (0, 1):
+            self.assertLessEqual(
+                abs(question[axis] + question[axis + 2] / 2 - window[axis] - window[axis + 2] / 2),
+                2, f"the question {question} is not centred over the window {window}")
+        self.picture_of_question(program, question)
+
+
+class PlasmaX11TextTest(PlasmaTextChecks, unittest.TestCase):
+    """Plasma on X11: KWin as the window manager; the window read from the X server."""
+    SESSION = PlasmaX11
+    ROUTE = "x11"
+    ACCESSIBILITY_BUS = True
+
+    def size(self, program):
+        return tuple(self.session.geometry(program.wait_window(20))[2:4])
+
+    def read(self, program):
+        wid = program.wait_window(20)
+        self.session.park_pointer()
+        time.sleep(0.3)
+        width, height = self.session.geometry(wid)[2:4]
+        return Image(self.session.pixels(wid, 0, 0, width, height), width, height)
+
+    def screen(self):
+        return self.session.screen_size()
+
+    def frame(self, wid):
+        x, y, width, height = self.session.geometry(wid)
+        left, right, top, bottom = self.session.frame_extents(wid)
+        return x - left, y - top, width + left + right, height + top + bottom
+
+    def window_frame(self, program):
+        return self.frame(program.window)
+
+    def frames(self, program):
+        """The frames of the window and of the question: (x, y, width, height) each."""
+        question = self.session.find_window("Konec", program.pid)
+        if question is None or self.session.frame_extents(question) is None:
+            return None
+        self.session.wait_still(question)
+        return self.frame(program.window), self.frame(question)
+
+    def picture_of_question(self, program, frame):
+        if PICTURES:
+            question = self.session.find_window("Konec", program.pid)
+            width, height = self.session.geometry(question)[2:4]
+            Image(self.session.pixels(question, 0, 0, width, height), width,
+                  height).save(f"plasma-{self.ROUTE}-question-24pt")
+
+    def assert_centred(self, program, what):
+        x, y, width, height = self.frame(program.window)
+        centre = (x + width / 2, y + height / 2)
+        screen = self.screen()
+        for axis in (0, 1):
+            self.assertLessEqual(abs(centre[axis] - screen[axis] / 2), 1,
+                                 f"{what}: the frame's middle {centre} on a screen {screen}")
+
+
+class PlasmaWaylandTextTest(PlasmaTextChecks, unittest.TestCase):
+    """Plasma 6's default session: the program a Wayland window under KWin, read from KWin's
+    output."""
+    SESSION = PlasmaWayland
+    ROUTE = "wayland"
+
+    def window(self, program):
+        window = self.session.wait_kwin_window(TITLE, program.pid)
+        self.assertFalse(window["x11"], "the window went through XWayland")
+        return window
+
+    def size(self, program):
+        return tuple(round(v) for v in self.window(program)["client"][2:4])
+
+    def read(self, program):
+        time.sleep(0.5)
+        x, y, width, height = (round(v) for v in self.window(program)["client"])
+        return Image(self.session.output_pixels(x, y, width, height), width, height)
+
+    def screen(self):
+        return self.session.output_size()
+
+    def window_frame(self, program):
+        return self.window(program)["frame"]
+
+    def frames(self, program):
+        question = self.session.kwin_window("Konec", program.pid)
+        return question and (self.window(program)["frame"], question["frame"])
+
+    def picture_of_question(self, program, frame):
+        if PICTURES:
+            x, y, width, height = (round(v) for v in frame)
+            Image(self.session.output_pixels(x, y, width, height), width,
+                  height).save(f"plasma-{self.ROUTE}-question-24pt")
+
+    def assert_centred(self, program, what):
+        x, y, width, height = self.window(program)["frame"]
+        screen = self.screen()
+        centre = (x + width / 2, y + height / 2)
+        for axis in (0, 1):
+            self.assertLessEqual(abs(centre[axis] - screen[axis] / 2), 1,
+                                 f"{what}: the frame's middle {centre} on a screen {screen}")
+
+if __name__ == "__main__":
+    unittest.main()
