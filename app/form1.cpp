@@ -188,14 +188,24 @@ void Form1::showCentred()
 void Form1::followScreensResolution(QScreen *screen)
 {
     // Where the X server's resolution changes (GNOME's text size, through Xft.dpi), Qt scales
-    // the window anew and tells of the resolution only; its pictures are then drawn again for
-    // the new ratio, and the window grows about its middle. Qt 6.4 sends widgets no event of it.
+    // the window anew; its pictures are then drawn again for the new ratio, and the window
+    // grows about its middle. Qt 6.4 tells of the resolution only, and sends widgets no event.
     if (resolutionWatch)
         disconnect(resolutionWatch);
     drawnRatio = devicePixelRatioF();
     if (screen)
         resolutionWatch = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
             &Form1::rescaled, Qt::QueuedConnection);
+}
+
+bool Form1::event(QEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // From Qt 6.6 on, the window's widgets are told of a new ratio.
+    if (event->type() == QEvent::DevicePixelRatioChange)
+        QMetaObject::invokeMethod(this, &Form1::rescaled, Qt::QueuedConnection);
+#endif
+    return QWidget::event(event);
 }
 
 void Form1::rescaled()

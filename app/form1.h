@@ -28,6 +28,9 @@ public:
     // toolkit's fonts grown `scaling` times; a window on the screen grows about its middle.
     void setTextSize(qreal factor, qreal scaling);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     // Puts the controls where the layout has them at the text's size.
     void layOut();

@@ -34,6 +34,9 @@ const QString KdeFontKey = QStringLiteral("font");
 const QString KdeNotifyPath = QStringLiteral("/KGlobalSettings");
 const QString KdeNotifyInterface = QStringLiteral("org.kde.KGlobalSettings");
 constexpr int KdeFontChanged = 1;
+// What Plasma's font settings send KDE's Qt themes once they have written a new font.
+const QString KdePlatformThemePath = QStringLiteral("/KDEPlatformTheme");
+const QString KdePlatformThemeInterface = QStringLiteral("org.kde.KDEPlatformTheme");
 
 // The desktops' default sizes of their text: Plasma's Noto Sans 10, GNOME's Cantarell 11.
 constexpr qreal KdeDefaultPoints = 10;
@@ -90,9 +93,12 @@ public:
             bus.connect(PortalService, PortalPath, PortalInterface,
                 QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QString, QString, QDBusVariant)));
-        if (kde)
+        if (kde) {
             bus.connect(QString(), KdeNotifyPath, KdeNotifyInterface,
                 QStringLiteral("notifyChange"), this, SLOT(kdeNotified(int, int)));
+            bus.connect(QString(), KdePlatformThemePath, KdePlatformThemeInterface,
+                QStringLiteral("refreshFonts"), this, SLOT(readKdeFont()));
+        }
     }
 
 public slots:
@@ -108,12 +114,16 @@ public slots:
             takeGnomeFont(unwrapped(value.variant()).toString());
     }
 
-    // Qt's built-in KDE theme reads KDE's font at start-up only: a new one is read from the
-    // portal, which has read kdeglobals again for the change, and given to the whole program.
     void kdeNotified(int type, int)
     {
-        if (type != KdeFontChanged)
-            return;
+        if (type == KdeFontChanged)
+            readKdeFont();
+    }
+
+    // Qt's built-in KDE theme reads KDE's font at start-up only: a new one is read from the
+    // portal, which has read kdeglobals again for the change, and given to the whole program.
+    void readKdeFont()
+    {
         auto *watcher = new QDBusPendingCallWatcher(
             bus.asyncCall(portalCall(QStringLiteral("Read"), { KdeGeneralGroup, KdeFontKey })),
             this);

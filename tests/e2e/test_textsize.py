@@ -344,7 +344,8 @@ def write_kde_font(config, points):
 
 def tell_kde_font_changed(env):
     """What Plasma's font settings send once kdeglobals is written: KConfig's ConfigChanged for
-    General/font, then notifyChange (1 = fonts) to every KDE program."""
+    General/font, refreshFonts to KDE's Qt themes (which Plasma's own theme follows), then
+    notifyChange (1 = fonts) to every KDE program."""
     import dbus
     import dbus.lowlevel
     bus = dbus.bus.BusConnection(env["DBUS_SESSION_BUS_ADDRESS"])
@@ -355,6 +356,8 @@ def tell_kde_font_changed(env):
             {"General": dbus.Array([dbus.ByteArray(b"font")], signature="ay")},
             signature="saay"))
         bus.send_message(notice)
+        bus.send_message(dbus.lowlevel.SignalMessage("/KDEPlatformTheme",
+                                                     "org.kde.KDEPlatformTheme", "refreshFonts"))
         fonts = dbus.lowlevel.SignalMessage("/KGlobalSettings", "org.kde.KGlobalSettings",
                                             "notifyChange")
         fonts.append(dbus.Int32(1), dbus.Int32(0))
@@ -372,7 +375,8 @@ class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
         write_kde_font(self.config, 10)
 
     def client_reader(self, program):
-        return lambda: None  # read() reads the window at its size of the moment
+        self.size(program)  # once the window is up; read() reads it at its size of the moment
+        return None
 
     def launch(self):
         program, _ = self.start()
