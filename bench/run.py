@@ -152,6 +152,59 @@ def portal_first_frames(program, face, runs):
     return times
 
 
+def die_at(text_factor):
+    """A point of the die's blue body on the screen, the window in the middle of the screen at
+    its size for text `text_factor` times the default, and the blue it must show."""
+    size = [round(side * text_factor) for side in CLIENT]
+    corner = [(screen - side) // 2 for screen, side in zip(SCREEN, size)]
+    # The face's blue, ten of its pixels into the picture, inside the frame.
+    inside = [round(72 * text_factor) + round(2 * text_factor) + round(10 * text_factor),
+              round(56 * text_factor) + round(2 * text_factor) + round(10 * text_factor)]
+    return corner[0] + inside[0], corner[1] + inside[1]
+
+
+def blue_first_frame(session, program, point):
+    """Launch to the die's blue at `point` on the screen, in milliseconds."""
+    started = time.monotonic()
+    process = subprocess.Popen([program], env=session.env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        while session.pixels(None, *point, 1, 1) != b"\x40\x00\xff":
+            if time.monotonic() > started + 10:
+                raise RuntimeError(f"{program}: no first frame")
+            time.sleep(0.0005)
+        return (time.monotonic() - started) * 1e3
+    finally:
+        stop_process(process)
+        deadline = time.monotonic() + 5
+        while session.pixels(None, *point, 1, 1) == b"\x40\x00\xff" \
+                and time.monotonic() < deadline:
+            time.sleep(0.01)
+
+
+def text_size_first_frames(program, runs):
+    """The first frame with KDE's font at its default 10 pt and at 24 pt, under the KDE theme
+    of Qt's that the machine gives a KDE session, launched alternately: what the larger text
+    costs the start."""
+    times = {10: [], 24: []}
+    with tempfile.TemporaryDirectory() as folder, \
+            XSession(screen=f"{SCREEN[0]}x{SCREEN[1]}x24") as session:
+        configs = {}
+        for points in times:
+            configs[points] = os.path.join(folder, f"{points}pt")
+            os.makedirs(configs[points])
+            with open(os.path.join(configs[points], "kdeglobals"), "w") as f:
+                f.write(f"[General]\nfont=Noto Sans,{points},-1,5,50,0,0,0,0,0\n")
+        plasma6 = bool(glob.glob("/usr/lib/*/qt6/plugins/platformthemes/KDEPlasmaPlatformTheme6.so"))
+        session.env.update(XDG_CURRENT_DESKTOP="KDE", KDE_SESSION_VERSION="6" if plasma6 else "5")
+        session.park_pointer()
+        for _ in range(runs):
+            for points in times:
+                session.env["XDG_CONFIG_HOME"] = configs[points]
+                times[points].append(blue_first_frame(session, program, die_at(points / 10)))
+    return times
+
+
 def tick_jitter(session, steps, which):
     out = subprocess.run([steps, which, "100", "--ticks"], env=session.env, capture_output=True,
                          text=True, timeout=120, check=True).stdout.split()
@@ -265,6 +318,7 @@ def main():
         for name in jitter:
             jitter[name] += tick_jitter(session, steps, name)
     portal = portal_first_frames(ruvelka, face1, args.runs)
+    text = text_size_first_frames(ruvelka, args.runs)
     step = {"ruvelka": callgrind(steps, "ruvelka", "Form1::timer1Timer()"),
             "plain": callgrind(steps, "plain", "PlainWindow::tick()")}
     heaps = {name: heap(steps, name) for name in ("ruvelka", "plain")}
@@ -299,6 +353,15 @@ def main():
               "| ratio of medians |", "|---|---|---|---|",
               f"| ruvelka | {ours[0]:.2f} / {ours[1]:.2f} / {ours[2]:.2f} | "
               f"{bare[0]:.2f} / {bare[1]:.2f} / {bare[2]:.2f} | {ratio(ours[1], bare[1])} |"]
+    default, large = spread(text[10]), spread(text[24])
+    lines += ["", "The program's first frame (the die's blue on the screen) with KDE's font at its "
+              "default 10 pt and at 24 pt (the window 2.4 times the size), under the same KDE theme "
+              "of Qt's, launched alternately in the same run:", "",
+              "| first frame (ms) | 24 pt, min / median / max | 10 pt, min / median / max "
+              "| ratio of medians |", "|---|---|---|---|",
+              f"| ruvelka | {large[0]:.2f} / {large[1]:.2f} / {large[2]:.2f} | "
+              f"{default[0]:.2f} / {default[1]:.2f} / {default[2]:.2f} | "
+              f"{ratio(large[1], default[1])} |"]
     report = "\n".join(lines)
     release = debian_release()
     print(f"{release}\n\n{report}")
