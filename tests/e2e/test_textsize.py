@@ -235,14 +235,25 @@ class GnomeChecks(TextSizeChecks):
         self.launch(env)
         image, box = self.read(factor)
         image.save(f"gnome-{self.ROUTE}-{name}")
+        self.assert_width(box, factor, name)
         heights = self.assert_window(image, factor, self.SCALE, name)
         self.assert_centred(box, name)
         return heights
 
+    def assert_width(self, box, factor, what):
+        """The window's width on the output: the client area's, give or take the frame's
+        border (a pixel or two each side)."""
+        want = round(layout_pixels(CLIENT_TWIPS[0], factor)) * self.SCALE
+        self.assertLessEqual(abs(box[2] - box[0] + 1 - want), 4,
+                             f"{what}: the window is {box[2] - box[0] + 1} device pixels wide "
+                             f"on the output, not {want:g}")
+
     def default_heights(self):
         if type(self).default is None:
-            type(self).default = self.run_case("1.0", 1.0, 1)
-            self.doCleanups()
+            try:
+                type(self).default = self.run_case("1.0", 1.0, 1)
+            finally:
+                self.doCleanups()
         return type(self).default
 
 
@@ -257,9 +268,11 @@ class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
         default = self.default_heights()
         for size in (1.5, 2.0):
             with self.subTest(size=size):
-                heights = self.run_case(f"{size}", size, size)
-                self.assert_grown(heights, default, size, f"text size {size}")
-                self.doCleanups()
+                try:
+                    heights = self.run_case(f"{size}", size, size)
+                    self.assert_grown(heights, default, size, f"text size {size}")
+                finally:
+                    self.doCleanups()
 
     def test_gtk_font(self):
         """GNOME's font at 22 points, twice its default, under Qt's GTK 3 theme."""
@@ -284,6 +297,7 @@ class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
                              "the window did not follow within a second")
         image, box = self.read(2)
         image.save("gnome-x11-live-2.0")
+        self.assert_width(box, 2, "after the change")
         self.assert_window(image, 2, self.SCALE, "after the change")
         # The title bar grows with the resolution too: its middle moves by half its growth.
         self.assert_centred(box, "after the change", slack=6)
@@ -304,17 +318,18 @@ class GnomeWaylandTest(GnomeChecks, unittest.TestCase):
         default = self.default_heights()
         for size in (1.5, 2.0):
             with self.subTest(size=size):
-                heights = self.run_case(f"{size}", size, size)
-                self.assert_grown(heights, default, size, f"text size {size}")
-                self.doCleanups()
+                try:
+                    heights = self.run_case(f"{size}", size, size)
+                    self.assert_grown(heights, default, size, f"text size {size}")
+                finally:
+                    self.doCleanups()
 
     def test_text_size_changed_while_running(self):
         """The portal tells of the new text size (SettingChanged): the window follows within a
         second, sharp."""
         self.set_text(1.0)
         program = self.launch()
-        first, _ = self.read(1)
-        want = tuple(round(round(layout_pixels(side, 2)) * self.SCALE) for side in CLIENT_TWIPS)
+        self.read(1)
         gsettings(self.session, "text-scaling-factor", "2.0")
         changed = time.monotonic()
 
@@ -325,9 +340,9 @@ class GnomeWaylandTest(GnomeChecks, unittest.TestCase):
         wait_until(grown, 5, interval=0.05, what="the window to grow")
         self.assertLessEqual(time.monotonic() - changed, FOLLOW_TIME + 0.5,
                              "the window did not follow within a second")
-        image, _ = self.read(2)
+        image, box = self.read(2)
         image.save("gnome-wayland-live-2.0")
-        self.assertEqual((image.width, image.height), want)
+        self.assert_width(box, 2, "after the change")
         self.assert_window(image, 2, self.SCALE, "after the change")
         self.assertTrue(program.alive())
 
@@ -394,10 +409,12 @@ class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
         self.doCleanups()
         for points in (16, 24):
             with self.subTest(points=points):
-                heights, program = self.run_case(points)
-                self.assert_grown(heights, default, points / 10, f"{points} pt")
-                self.assert_centred(program, f"{points} pt")
-                self.doCleanups()
+                try:
+                    heights, program = self.run_case(points)
+                    self.assert_grown(heights, default, points / 10, f"{points} pt")
+                    self.assert_centred(program, f"{points} pt")
+                finally:
+                    self.doCleanups()
 
     def test_font_changed_while_running(self):
         program = self.launch()
