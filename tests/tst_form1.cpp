@@ -26,6 +26,8 @@ private slots:
     void geometry();
     void fixedWindow();
     void centred();
+    void grownWithText_data();
+    void grownWithText();
     void tabOrder();
     void startStop_data();
     void startStop();
@@ -131,6 +133,68 @@ void TestForm1::centred()
         qPrintable(QString::number(frame.x())));
     QVERIFY2(qAbs(frame.center().y() - screen.center().y()) <= 1,
         qPrintable(QString::number(frame.y())));
+}
+
+void TestForm1::grownWithText_data()
+{
+    QTest::addColumn<qreal>("factor");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QRect>("start");
+    QTest::addColumn<QRect>("stop");
+    QTest::addColumn<QRect>("quit");
+    QTest::addColumn<QRect>("die");
+    QTest::addColumn<QRect>("picture"); // inside the die's frame
+    // The layout's twips at 15 to the pixel, times the factor, each edge on the nearest pixel.
+    QTest::newRow("twice") << 2.0 << QSize(426, 348) << QRect(16, 16, 178, 66)
+                           << QRect(208, 16, 178, 66) << QRect(112, 272, 178, 66)
+                           << QRect(144, 112, 130, 130) << QRect(4, 4, 122, 122);
+    QTest::newRow("24 pt against 10")
+        << 2.4 << QSize(511, 418) << QRect(19, 19, 214, 79) << QRect(250, 19, 213, 79)
+        << QRect(134, 326, 214, 80) << QRect(173, 134, 156, 156) << QRect(5, 5, 146, 146);
+    QTest::newRow("one and a half")
+        << 1.5 << QSize(320, 261) << QRect(12, 12, 134, 50) << QRect(156, 12, 134, 50)
+        << QRect(84, 204, 134, 50) << QRect(108, 84, 98, 98) << QRect(3, 3, 92, 92);
+}
+
+void TestForm1::grownWithText()
+{
+    QFETCH(qreal, factor);
+    QFETCH(QSize, window);
+    parts->start->click();
+    for (int i = 0; i < 3; ++i)
+        QTest::qWait(210);
+    parts->stop->click();
+    const QImage shown = parts->die->pixmap().toImage();
+    const QPoint middle = form->frameGeometry().center();
+
+    form->setTextSize(factor, 1);
+    QCOMPARE(form->size(), window);
+    QCOMPARE(form->minimumSize(), window);
+    QCOMPARE(form->maximumSize(), window);
+    QTEST(parts->start->geometry(), "start");
+    QTEST(parts->stop->geometry(), "stop");
+    QTEST(parts->quit->geometry(), "quit");
+    QTEST(parts->die->geometry(), "die");
+    QTEST(parts->die->contentsRect(), "picture");
+    // The die keeps its face, drawn for the pixels inside its frame: at a whole factor the
+    // face's own pixels made square blocks.
+    const QImage grown = parts->die->pixmap().toImage();
+    QCOMPARE(grown.size(), parts->die->contentsRect().size() * form->devicePixelRatioF());
+    if (factor == qRound(factor))
+        QCOMPARE(ReferenceFaces::faceOf(grown), ReferenceFaces::faceOf(shown));
+    // It grows about its middle.
+    QVERIFY(QTest::qWaitFor([&] { return form->size() == window; }));
+    QVERIFY2((form->frameGeometry().center() - middle).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("middle %1,%2 before, %3,%4 after")
+                       .arg(middle.x())
+                       .arg(middle.y())
+                       .arg(form->frameGeometry().center().x())
+                       .arg(form->frameGeometry().center().y())));
+
+    form->setTextSize(1, 1);
+    QCOMPARE(form->size(), QSize(213, 174));
+    QCOMPARE(parts->die->contentsRect(), QRect(2, 2, 61, 61));
+    QCOMPARE(ReferenceFaces::faceOf(parts->die->pixmap().toImage()), ReferenceFaces::faceOf(shown));
 }
 
 void TestForm1::tabOrder()
