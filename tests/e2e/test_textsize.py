@@ -35,12 +35,12 @@ import unittest
 
 import pngimage
 from appearance import write_kde_scheme
-from kwinwayland import press_button
+from kwinwayland import BUS_LAUNCHER, SessionAccessibility, press_button
 from mutterwayland import (BLUE, FaceReader, MutterScaledWayland, colour_box, region,
                            window_box)
 from test_gnomescaled import QT_DRAWS_FRACTIONAL
 from test_plasma import LIGHT, PlasmaSessionChecks, PlasmaWayland, PlasmaX11
-from x11harness import TITLE, read_portal_setting, stop_process, wait_until
+from x11harness import TITLE, descendants, read_portal_setting, stop_process, wait_until
 from xsettings import SettingsDaemon
 
 PICTURES = os.environ.get("RUVELKA_TEXT_PICTURES")
@@ -154,9 +154,10 @@ def gsettings(session, key, value):
     session.run("gsettings", "set", "org.gnome.desktop.interface", key, value)
 
 
-class GnomeChecks(TextSizeChecks):
+class GnomeChecks(TextSizeChecks, SessionAccessibility):
     """mutter's Wayland session at SCALE with GNOME's portal and the settings daemon's account
-    of the text size for XWayland; the window read from mutter's output."""
+    of the text size for XWayland; the window read from mutter's output, its buttons pressed
+    over AT-SPI (one session to a process)."""
 
     SCALE = None
     ROUTE = None  # "x11" or "wayland"
@@ -164,18 +165,22 @@ class GnomeChecks(TextSizeChecks):
     @classmethod
     def setUpClass(cls):
         cls.session = MutterScaledWayland(cls.SCALE, portal=True).__enter__()
+        cls.daemon = None
         try:
             cls.daemon = SettingsDaemon(cls.session.open_connection())
             cls.daemon.set(1.0, GNOME_DEFAULT_FONT)
+            cls.session.start_service(BUS_LAUNCHER, "--launch-immediately")
+            cls.listen_on(cls.session.env)
         except BaseException:
-            cls.session.__exit__(None, None, None)
+            cls.tearDownClass()
             raise
         cls.default = None
 
     @classmethod
     def tearDownClass(cls):
-        cls.daemon.close()
-        cls.session.__exit__(None, None, None)
+        if cls.daemon is not None:
+            cls.daemon.close()
+        super().tearDownClass()
 
     def set_text(self, size, font=GNOME_DEFAULT_FONT):
         """GNOME's text size and font, as its settings and its settings daemon give them: the
@@ -189,7 +194,7 @@ class GnomeChecks(TextSizeChecks):
             == size, 10, interval=0.1, what=f"the portal to tell text size {size}")
 
     def launch(self, env=None):
-        program = self.session.launch(env=env)
+        program = self.session.launch(env=dict(env or {}, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
         self.addCleanup(wait_until, lambda: colour_box(self.session.screenshot(), BLUE) is None,
                         10, interval=0.2, what="the window to leave the output")
         self.addCleanup(stop_process, program.process)
@@ -230,11 +235,29 @@ class GnomeChecks(TextSizeChecks):
         self.assertLessEqual(abs(centre[0] - width / 2), slack, f"{what}: window {box}")
         self.assertLessEqual(abs(centre[1] - height / 2), slack, f"{what}: window {box}")
 
+    def press_quit(self, program):
+        buttons = {item.name: item for item in descendants(self.application(program))
+                   if item.getRole() == self.atspi.ROLE_PUSH_BUTTON}
+        press_button(buttons["Konec"])
+
+    def picture_of_question(self, program, box, name):
+        """The output round the window with the question up."""
+        self.press_quit(program)
+        time.sleep(1)
+        shot = self.session.screenshot()
+        width, height, _ = shot
+        x0, y0 = max(box[0] - 200, 0), max(box[1] - 200, 0)
+        x1, y1 = min(box[2] + 200, width - 1), min(box[3] + 200, height - 1)
+        Image(region(shot, x0, y0, x1 - x0 + 1, y1 - y0 + 1), x1 - x0 + 1,
+              y1 - y0 + 1).save(name)
+
     def run_case(self, name, size, factor, font=GNOME_DEFAULT_FONT, env=None):
         self.set_text(size, font)
-        self.launch(env)
+        program = self.launch(env)
         image, box = self.read(factor)
         image.save(f"gnome-{self.ROUTE}-{name}")
+        if PICTURES:
+            self.picture_of_question(program, box, f"gnome-{self.ROUTE}-question-{name}")
         self.assert_width(box, factor, name)
         heights = self.assert_window(image, factor, self.SCALE, name)
         self.assert_centred(box, name)
@@ -280,6 +303,33 @@ class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
         heights = self.run_case("cantarell-22", 1.0, 2, font="Cantarell 22",
                                 env={"QT_QPA_PLATFORMTHEME": "gtk3"})
         self.assert_grown(heights, default, 2, "Cantarell 22")
+
+    def test_question_at_2(self):
+        """The question at text size 2.0, through XWayland: on the screen, centred over the
+        window, frame on frame."""
+        self.set_text(2.0)
+        program = self.launch()
+        self.read(2)
+        self.press_quit(program)
+        wid = wait_until(lambda: self.session.find_window(TITLE, program.pid), 10,
+                         what="the window on XWayland")
+        question = wait_until(lambda: self.session.find_window("Konec", program.pid), 10,
+                              what="the question on XWayland")
+        self.session.wait_still(question)
+        window, box = self.x11_frame(wid), self.x11_frame(question)
+        screen = self.session.screen_size()
+        self.assertTrue(box[0] >= 0 and box[1] >= 0 and box[0] + box[2] <= screen[0]
+                        and box[1] + box[3] <= screen[1],
+                        f"the question {box} is not all on the screen {screen}")
+        for axis in (0, 1):
+            self.assertLessEqual(abs(box[axis] + box[axis + 2] / 2 - window[axis]
+                                     - window[axis + 2] / 2), 2,
+                                 f"the question {box} is not centred over the window {window}")
+
+    def x11_frame(self, wid):
+        x, y, width, height = self.session.geometry(wid)
+        left, right, top, bottom = self.session.frame_extents(wid) or (0, 0, 0, 0)
+        return x - left, y - top, width + left + right, height + top + bottom
 
     def test_text_size_changed_while_running(self):
         """The settings daemon tells X11 programs of the new resolution (XSETTINGS and the
@@ -404,6 +454,27 @@ class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
         image.save(f"plasma-{self.ROUTE}-{points}pt")
         return self.assert_window(image, points / 10, 1, f"{points} pt"), program
 
+    def assert_question(self, points):
+        """The question at a size: on the screen, centred over the window."""
+        write_kde_font(self.config, points)
+        program = self.launch()
+        self.read(program)
+        press_button(self.buttons(self.application(program))["Konec"])
+        self.question(program)
+        window, question = wait_until(lambda: self.frames(program), 10,
+                                      what="the question's frame")
+        time.sleep(0.3)
+        window, question = self.frames(program)
+        screen = self.screen()
+        self.assertTrue(0 <= question[0] and question[0] + question[2] <= screen[0]
+                        and 0 <= question[1] and question[1] + question[3] <= screen[1],
+                        f"the question {question} is not all on the screen {screen}")
+        for axis in (0, 1):
+            self.assertLessEqual(
+                abs(question[axis] + question[axis + 2] / 2 - window[axis] - window[axis + 2] / 2),
+                2, f"the question {question} is not centred over the window {window}")
+        self.picture_of_question(program, question, points)
+
     def test_font_sizes(self):
         default, _ = self.run_case(10)
         self.doCleanups()
@@ -445,25 +516,13 @@ class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
         self.assertTrue(x >= 0 and y >= 0 and x + width <= screen[0] and y + height <= screen[1],
                         f"the window {x, y, width, height} is not all on the screen {screen}")
 
-    def test_question_at_24pt(self):
-        """The question at the largest size: its text whole, on the screen, centred over the
-        window."""
-        write_kde_font(self.config, 24)
-        program = self.launch()
-        self.read(program)
-        press_button(self.buttons(self.application(program))["Konec"])
-        self.question(program)
-        window, question = wait_until(lambda: self.frames(program), 10,
-                                      what="the question's frame")
-        screen = self.screen()
-        self.assertTrue(0 <= question[0] and question[0] + question[2] <= screen[0]
-                        and 0 <= question[1] and question[1] + question[3] <= screen[1],
-                        f"the question {question} is not all on the screen {screen}")
-        for axis in (0, 1):
-            self.assertLessEqual(
-                abs(question[axis] + question[axis + 2] / 2 - window[axis] - window[axis + 2] / 2),
-                2, f"the question {question} is not centred over the window {window}")
-        self.picture_of_question(program, question)
+    def test_question_at_each_size(self):
+        for points in (10, 16, 24):
+            with self.subTest(points=points):
+                try:
+                    self.assert_question(points)
+                finally:
+                    self.doCleanups()
 
 
 class PlasmaX11TextTest(PlasmaTextChecks, unittest.TestCase):
@@ -501,12 +560,12 @@ class PlasmaX11TextTest(PlasmaTextChecks, unittest.TestCase):
         self.session.wait_still(question)
         return self.frame(program.window), self.frame(question)
 
-    def picture_of_question(self, program, frame):
+    def picture_of_question(self, program, frame, points):
         if PICTURES:
             question = self.session.find_window("Konec", program.pid)
             width, height = self.session.geometry(question)[2:4]
             Image(self.session.pixels(question, 0, 0, width, height), width,
-                  height).save(f"plasma-{self.ROUTE}-question-24pt")
+                  height).save(f"plasma-{self.ROUTE}-question-{points}pt")
 
     def assert_centred(self, program, what):
         x, y, width, height = self.frame(program.window)
@@ -546,11 +605,11 @@ class PlasmaWaylandTextTest(PlasmaTextChecks, unittest.TestCase):
         question = self.session.kwin_window("Konec", program.pid)
         return question and (self.window(program)["frame"], question["frame"])
 
-    def picture_of_question(self, program, frame):
+    def picture_of_question(self, program, frame, points):
         if PICTURES:
             x, y, width, height = (round(v) for v in frame)
             Image(self.session.output_pixels(x, y, width, height), width,
-                  height).save(f"plasma-{self.ROUTE}-question-24pt")
+                  height).save(f"plasma-{self.ROUTE}-question-{points}pt")
 
     def assert_centred(self, program, what):
         x, y, width, height = self.window(program)["frame"]
