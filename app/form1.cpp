@@ -200,12 +200,23 @@ void Form1::followScreensResolution(QScreen *screen)
 
 bool Form1::event(QEvent *event)
 {
+    // Qt tells the widgets of a new application font (Plasma's theme gives one when the
+    // desktop's changes) before it forgets the font it had for each kind of widget: the buttons
+    // would keep their old one. They take theirs again once Qt is done.
+    if (event->type() == QEvent::ApplicationFontChange)
+        QMetaObject::invokeMethod(this, &Form1::takeButtonsFonts, Qt::QueuedConnection);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     // From Qt 6.6 on, the window's widgets are told of a new ratio.
     if (event->type() == QEvent::DevicePixelRatioChange)
         QMetaObject::invokeMethod(this, &Form1::rescaled, Qt::QueuedConnection);
 #endif
     return QWidget::event(event);
+}
+
+void Form1::takeButtonsFonts()
+{
+    for (QPushButton *button : { Command1, Command2, Command3 })
+        button->setFont(QFont());
 }
 
 void Form1::rescaled()

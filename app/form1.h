@@ -42,6 +42,8 @@ private:
     void followScreensResolution(QScreen *screen);
     // The window scaled anew on its screen.
     void rescaled();
+    // The buttons' fonts as the toolkit gives them now.
+    void takeButtonsFonts();
     void command1Click();
     void command2Click();
     void command3Click();

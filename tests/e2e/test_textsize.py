@@ -336,7 +336,7 @@ class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
         resource database); the window grows about its middle, within a second."""
         self.set_text(1.0)
         program = self.launch()
-        self.read(1)
+        default = self.assert_window(self.read(1)[0], 1, self.SCALE, "1.0")
         self.daemon.set(2.0, GNOME_DEFAULT_FONT)
         gsettings(self.session, "text-scaling-factor", "2.0")
         changed = time.monotonic()
@@ -348,7 +348,8 @@ class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
         image, box = self.read(2)
         image.save("gnome-x11-live-2.0")
         self.assert_width(box, 2, "after the change")
-        self.assert_window(image, 2, self.SCALE, "after the change")
+        self.assert_grown(self.assert_window(image, 2, self.SCALE, "after the change"), default,
+                          2, "after the change")
         # The title bar grows with the resolution too: its middle moves by half its growth.
         self.assert_centred(box, "after the change", slack=6)
         self.assertTrue(program.alive())
@@ -379,7 +380,7 @@ class GnomeWaylandTest(GnomeChecks, unittest.TestCase):
         second, sharp."""
         self.set_text(1.0)
         program = self.launch()
-        self.read(1)
+        default = self.assert_window(self.read(1)[0], 1, self.SCALE, "1.0")
         gsettings(self.session, "text-scaling-factor", "2.0")
         changed = time.monotonic()
 
@@ -393,7 +394,8 @@ class GnomeWaylandTest(GnomeChecks, unittest.TestCase):
         image, box = self.read(2)
         image.save("gnome-wayland-live-2.0")
         self.assert_width(box, 2, "after the change")
-        self.assert_window(image, 2, self.SCALE, "after the change")
+        self.assert_grown(self.assert_window(image, 2, self.SCALE, "after the change"), default,
+                          2, "after the change")
         self.assertTrue(program.alive())
 
 
@@ -489,7 +491,7 @@ class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
 
     def test_font_changed_while_running(self):
         program = self.launch()
-        self.read(program)
+        default = self.assert_window(self.read(program), 1, 1, "10 pt")
         before = self.window_frame(program)
         write_kde_font(self.config, 24)
         tell_kde_font_changed(self.session.env)
@@ -501,7 +503,8 @@ class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
         time.sleep(0.5)
         image = self.read(program)
         image.save(f"plasma-{self.ROUTE}-live-24pt")
-        self.assert_window(image, 2.4, 1, "after the change")
+        self.assert_grown(self.assert_window(image, 2.4, 1, "after the change"), default, 2.4,
+                          "after the change")
         self.assert_placed_after_growing(program, before)
 
     def assert_placed_after_growing(self, program, before):
