@@ -326,6 +326,29 @@ class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
                                      - window[axis + 2] / 2), 2,
                                  f"the question {box} is not centred over the window {window}")
 
+    def test_font_changed_while_running(self):
+        """GNOME's font made 'Cantarell 22' while the program runs under Qt's GTK 3 theme: its
+        settings portal and its settings daemon tell of it; the window follows within a
+        second."""
+        self.set_text(1.0)
+        program = self.launch({"QT_QPA_PLATFORMTHEME": "gtk3"})
+        default = self.assert_window(self.read(1)[0], 1, self.SCALE, "Cantarell 11")
+        self.daemon.set(1.0, "Cantarell 22")
+        gsettings(self.session, "font-name", "'Cantarell 22'")
+        changed = time.monotonic()
+        def grown():
+            box = self.read(2, still=False)[1]
+            return box[2] - box[0] + 1 > 400
+        wait_until(grown, 5, interval=0.05, what="the window to grow")
+        self.assertLessEqual(time.monotonic() - changed, FOLLOW_TIME + 0.5,
+                             "the window did not follow within a second")
+        image, box = self.read(2)
+        image.save("gnome-x11-live-cantarell-22")
+        self.assert_width(box, 2, "after the change")
+        self.assert_grown(self.assert_window(image, 2, self.SCALE, "after the change"), default,
+                          2, "after the change")
+        self.assertTrue(program.alive())
+
     def x11_frame(self, wid):
         x, y, width, height = self.session.geometry(wid)
         left, right, top, bottom = self.session.frame_extents(wid) or (0, 0, 0, 0)
