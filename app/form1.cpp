@@ -56,6 +56,10 @@ QSize pixels(const QSize &twips, qreal factor)
 }
 
 constexpr int RollPeriodMs = 200;
+// How often, and how many times, a window rescaled on its screen looks for the window manager
+// to have told it its new size: a second in all.
+constexpr int StaleSizeWaitMs = 20;
+constexpr int StaleSizeTries = 50;
 
 QPushButton *makeButton(const QString &caption, const char *name, QWidget *parent)
 {
@@ -192,7 +196,8 @@ void Form1::followScreensResolution(QScreen *screen)
     // grows about its middle. Qt 6.4 tells of the resolution only, and sends widgets no event.
     if (resolutionWatch)
         disconnect(resolutionWatch);
-    drawnRatio = devicePixelRatioF();
+    if (!drawnScreen)
+        drawnScreen = screen; // the pictures were drawn before the window was on one
     if (screen)
         resolutionWatch = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
             &Form1::rescaled, Qt::QueuedConnection);
@@ -221,16 +226,34 @@ void Form1::takeButtonsFonts()
 
 void Form1::rescaled()
 {
+    // A new screen's ratio is the new screen's business (redrawForScreen).
     const qreal ratio = devicePixelRatioF();
-    if (ratio == drawnRatio)
+    if (ratio == drawnRatio || windowHandle()->screen() != drawnScreen)
         return;
-    // The window manager keeps the frame's corner; the window's middle goes back where it was.
+    // Only on X11, where the X server's resolution changes the ratio; a Wayland window's
+    // pictures are drawn for its screen when it goes onto one (redrawForScreen).
+    if (!X11Frame::deviceOrigin(this))
+        return;
     const QSizeF grown = QSizeF(size()) * (ratio - drawnRatio);
-    drawnRatio = ratio;
     redrawPictures();
+    keepMiddle(grown, StaleSizeTries);
+}
+
+void Form1::keepMiddle(const QSizeF &grown, int tries)
+{
+    // Qt 6.4 takes the window's old device size, as the window manager last told it, for its
+    // size at the new ratio until the manager tells the new one: a move asked for meanwhile
+    // would ask for that size too. So the window waits for it (a few tens of milliseconds).
+    if (windowHandle()->size() != size() && tries > 0) {
+        QTimer::singleShot(
+            StaleSizeWaitMs, this, [this, grown, tries] { keepMiddle(grown, tries - 1); });
+        return;
+    }
+    // The window manager keeps the frame's corner; the window's middle goes back where it was.
     if (const auto origin = X11Frame::deviceOrigin(this))
         windowHandle()->setPosition(
-            ((QPointF(*origin) - QPointF(grown.width(), grown.height()) / 2) / ratio).toPoint());
+            ((QPointF(*origin) - QPointF(grown.width(), grown.height()) / 2) / devicePixelRatioF())
+                .toPoint());
 }
 
 void Form1::setTextSize(qreal factor, qreal scaling)
@@ -281,7 +304,9 @@ void Form1::redrawPictures()
 {
     // Drawn for the device pixels inside the die's frame, so that the die stays sharp at any
     // scale and size; the die keeps its face.
-    const qreal ratio = devicePixelRatioF() * Tolnek->contentsRect().width() / qreal(DieFace::Size);
+    drawnRatio = devicePixelRatioF();
+    drawnScreen = windowHandle() ? windowHandle()->screen() : nullptr;
+    const qreal ratio = drawnRatio * Tolnek->contentsRect().width() / qreal(DieFace::Size);
     const qint64 shown = Tolnek->pixmap().cacheKey();
     for (int face = 1; face <= DieFace::Count; ++face) {
         DieView *view = holder(face);
@@ -294,7 +319,6 @@ void Form1::redrawPictures()
 
 void Form1::redrawForScreen()
 {
-    drawnRatio = devicePixelRatioF();
     redrawPictures();
     // The window manager keeps the window's old device size, so the window asks for its own
     // size again, which also sends the fixed size in WM_NORMAL_HINTS in the new pixels.

@@ -11,6 +11,7 @@ class Announcer;
 class DieView;
 class QPushButton;
 class QScreen;
+class QSizeF;
 class QTimer;
 
 // The program's one window: the die with its three buttons.
@@ -42,6 +43,8 @@ private:
     void followScreensResolution(QScreen *screen);
     // The window scaled anew on its screen.
     void rescaled();
+    // Moves the window back by half its growth, once Qt knows its new size (`tries` looks).
+    void keepMiddle(const QSizeF &grown, int tries);
     // The buttons' fonts as the toolkit gives them now.
     void takeButtonsFonts();
     void command1Click();
@@ -67,5 +70,6 @@ private:
     qreal layoutFactor = 1;
     qreal fontScaling = 1;
     qreal drawnRatio = 1; // the device-pixel ratio the pictures are drawn for
+    QScreen *drawnScreen = nullptr; // and the screen
     QMetaObject::Connection resolutionWatch;
 };

@@ -228,6 +228,28 @@ class GnomeChecks(TextSizeChecks, SessionAccessibility):
         box = window_box(shot, (blue[1] + blue[3]) // 2, (blue[0] + blue[2]) // 2)
         return Image(region(shot, left, top, width, height), width, height), box
 
+    def assert_followed(self, factor):
+        """The window on mutter's output at its size for text `factor` times the default, all of
+        it drawn (its width, and the die as the face at that size), within a second of the
+        change just made: counted to when the shot that shows it was begun, as taking a shot
+        from mutter's screen cast can take longer than the window on a busy machine."""
+        changed = time.monotonic()
+        width = round(layout_pixels(CLIENT_TWIPS[0], factor)) * self.SCALE
+        reader = FaceReader(factor * self.SCALE)
+        begun = []
+
+        def followed():
+            begun.append(time.monotonic())
+            shot = self.session.screenshot()
+            blue = colour_box(shot, BLUE)
+            if blue is None or reader.read(shot)[0] != 1:
+                return False
+            box = window_box(shot, (blue[1] + blue[3]) // 2, (blue[0] + blue[2]) // 2)
+            return abs(box[2] - box[0] + 1 - width) <= 4
+        wait_until(followed, 5, interval=0.05, what="the window to follow the change")
+        self.assertLessEqual(begun[-1] - changed, FOLLOW_TIME,
+                             f"the window took {begun[-1] - changed:.2f} s to follow")
+
     def assert_centred(self, box, what, slack=2):
         width, height, _ = self.session.screenshot()
         centre = ((box[0] + box[2] + 1) / 2, (box[1] + box[3] + 1) / 2)
@@ -335,13 +357,7 @@ class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
         default = self.assert_window(self.read(1)[0], 1, self.SCALE, "Cantarell 11")
         self.daemon.set(1.0, "Cantarell 22")
         gsettings(self.session, "font-name", "'Cantarell 22'")
-        changed = time.monotonic()
-        def grown():
-            box = self.read(2, still=False)[1]
-            return box[2] - box[0] + 1 > 400
-        wait_until(grown, 5, interval=0.05, what="the window to grow")
-        self.assertLessEqual(time.monotonic() - changed, FOLLOW_TIME + 0.5,
-                             "the window did not follow within a second")
+        self.assert_followed(2)
         image, box = self.read(2)
         image.save("gnome-x11-live-cantarell-22")
         self.assert_width(box, 2, "after the change")
@@ -362,12 +378,7 @@ class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
         default = self.assert_window(self.read(1)[0], 1, self.SCALE, "1.0")
         self.daemon.set(2.0, GNOME_DEFAULT_FONT)
         gsettings(self.session, "text-scaling-factor", "2.0")
-        changed = time.monotonic()
-        image, box = self.read(2, still=False)
-        while (image.width, image.height) != (426, 348) and time.monotonic() - changed < 5:
-            image, box = self.read(2, still=False)
-        self.assertLessEqual(time.monotonic() - changed, FOLLOW_TIME + 0.5,
-                             "the window did not follow within a second")
+        self.assert_followed(2)
         image, box = self.read(2)
         image.save("gnome-x11-live-2.0")
         self.assert_width(box, 2, "after the change")
@@ -405,15 +416,7 @@ class GnomeWaylandTest(GnomeChecks, unittest.TestCase):
         program = self.launch()
         default = self.assert_window(self.read(1)[0], 1, self.SCALE, "1.0")
         gsettings(self.session, "text-scaling-factor", "2.0")
-        changed = time.monotonic()
-
-        def grown():
-            shot = self.session.screenshot()
-            blue = colour_box(shot, BLUE)
-            return blue and blue[2] - blue[0] + 1 > 1.8 * 52 * self.SCALE
-        wait_until(grown, 5, interval=0.05, what="the window to grow")
-        self.assertLessEqual(time.monotonic() - changed, FOLLOW_TIME + 0.5,
-                             "the window did not follow within a second")
+        self.assert_followed(2)
         image, box = self.read(2)
         image.save("gnome-wayland-live-2.0")
         self.assert_width(box, 2, "after the change")
@@ -519,9 +522,13 @@ class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
         write_kde_font(self.config, 24)
         tell_kde_font_changed(self.session.env)
         changed = time.monotonic()
-        wait_until(lambda: self.size(program) == (511, 418), 5, interval=0.05,
-                   what="the window to grow to 24 pt's size")
-        self.assertLessEqual(time.monotonic() - changed, FOLLOW_TIME + 0.5,
+        begun = []
+
+        def grown():
+            begun.append(time.monotonic())  # KWin's account can take a while to come
+            return self.size(program) == (511, 418)
+        wait_until(grown, 5, interval=0.05, what="the window to grow to 24 pt's size")
+        self.assertLessEqual(begun[-1] - changed, FOLLOW_TIME,
                              "the window did not follow within a second")
         time.sleep(0.5)
         image = self.read(program)
