@@ -68,26 +68,6 @@ namespace {
         return state;
     }
 
-    QDBusMessage portalCall(const QString &method, const QVariantList &arguments)
-    {
-        QDBusMessage message
-            = QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInterface, method);
-        message.setArguments(arguments);
-        // A portal that is not running is not started for this: that takes half a second,
-        // and the program starts in its toolkit's colours without it.
-        message.setAutoStartService(false);
-        return message;
-    }
-
-    // The value inside however many variants it comes in: Read's answer has two, a
-    // SettingChanged signal's one.
-    QVariant unwrapped(QVariant value)
-    {
-        while (value.metaType() == QMetaType::fromType<QDBusVariant>())
-            value = qvariant_cast<QDBusVariant>(value).variant();
-        return value;
-    }
-
     // Follows the portal's SettingChanged signal, and reads the settings it needs.
     class Follower : public QObject
     {
@@ -158,7 +138,7 @@ namespace {
     private:
         bool take(const QString &group, const QString &key, const QVariant &wrapped)
         {
-            const QVariant value = unwrapped(wrapped);
+            const QVariant value = SessionBus::unwrapped(wrapped);
             if (group == AppearanceGroup && key == QLatin1String("color-scheme")) {
                 switch (value.toUInt()) {
                 case 1:
@@ -195,7 +175,8 @@ namespace {
         {
             for (const auto &[group, key] : StartupKeys)
                 startupCalls << bus.asyncCall(
-                    portalCall(QStringLiteral("Read"), { group, key }), StartupReadTimeoutMs);
+                    SessionBus::portalSettingsCall(QStringLiteral("Read"), { group, key }),
+                    StartupReadTimeoutMs);
         }
 
         void takeStartupAnswers()
@@ -216,7 +197,9 @@ namespace {
         void readLater(const QString &group, const QString &key)
         {
             auto *watcher = new QDBusPendingCallWatcher(
-                bus.asyncCall(portalCall(QStringLiteral("Read"), { group, key })), this);
+                bus.asyncCall(
+                    SessionBus::portalSettingsCall(QStringLiteral("Read"), { group, key })),
+                this);
             connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this, group, key](QDBusPendingCallWatcher *call) {
                     call->deleteLater();
@@ -242,7 +225,9 @@ namespace {
             for (const QString &group : KdeColourGroups)
                 groups << KdeGroupPrefix + group;
             auto *watcher = new QDBusPendingCallWatcher(
-                bus.asyncCall(portalCall(QStringLiteral("ReadAll"), { groups })), this);
+                bus.asyncCall(
+                    SessionBus::portalSettingsCall(QStringLiteral("ReadAll"), { groups })),
+                this);
             connect(watcher, &QDBusPendingCallWatcher::finished, this, &Follower::kdeColoursRead);
         }
 
@@ -260,7 +245,7 @@ namespace {
                     continue;
                 QVariantMap &keys = colours[group.key().mid(KdeGroupPrefix.size())];
                 for (auto entry = group->cbegin(); entry != group->cend(); ++entry)
-                    keys.insert(entry.key(), unwrapped(entry.value()));
+                    keys.insert(entry.key(), SessionBus::unwrapped(entry.value()));
             }
             // Where Qt's theme has followed by itself, the palette is already this one.
             const QPalette current = QApplication::palette();

@@ -5,6 +5,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusVariant>
 #include <QMap>
 #include <QVariantMap>
 
@@ -29,6 +30,22 @@ QDBusMessage call(const QDBusConnection &bus, const QString &service, const QStr
     message.setArguments(arguments);
     message.setAutoStartService(false);
     return bus.call(message, QDBus::Block, timeoutMs);
+}
+
+QDBusMessage portalSettingsCall(const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(DesktopPortal),
+        QString::fromLatin1(DesktopPortalPath), QString::fromLatin1(PortalSettings), method);
+    message.setArguments(arguments);
+    message.setAutoStartService(false);
+    return message;
+}
+
+QVariant unwrapped(QVariant value)
+{
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    return value;
 }
 
 bool hasOwner(const QDBusConnection &bus, const QString &service)

@@ -22,6 +22,14 @@ inline constexpr char PortalSettings[] = "org.freedesktop.portal.Settings";
 // not at all where there is no session bus.
 void ask(const std::function<void(const QDBusConnection &)> &ask);
 
+// A call to the desktop portal's settings (Read, ReadAll), which does not have the bus start a
+// portal that is not running: that takes half a second, and the program goes on without it.
+QDBusMessage portalSettingsCall(const QString &method, const QVariantList &arguments);
+
+// The value inside however many variants it comes in: the settings portal's Read answers with
+// two, its SettingChanged signal with one.
+QVariant unwrapped(QVariant value);
+
 // Calls a method and waits up to `timeoutMs` for the answer; a service not running is not
 // started for the call.
 QDBusMessage call(const QDBusConnection &bus, const QString &service, const QString &path,

@@ -48,22 +48,6 @@ constexpr char GtkPlugin[] = "libqgtk3";
 constexpr qreal LeastScaling = 0.5;
 constexpr qreal MostScaling = 3;
 
-QVariant unwrapped(QVariant value)
-{
-    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
-        value = qvariant_cast<QDBusVariant>(value).variant();
-    return value;
-}
-
-QDBusMessage portalCall(const QString &method, const QVariantList &arguments)
-{
-    QDBusMessage message
-        = QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInterface, method);
-    message.setArguments(arguments);
-    message.setAutoStartService(false);
-    return message;
-}
-
 qreal pointsOf(const QFont &font)
 {
     if (font.pointSizeF() > 0)
@@ -111,7 +95,7 @@ public slots:
         // Qt's GTK 3 theme reads GTK's font once (Qt 6.4), where GNOME's settings can tell of
         // a new one while the program runs: a Pango font description, "Cantarell 22".
         if (key == FontNameKey && gtk)
-            takeGnomeFont(unwrapped(value.variant()).toString());
+            takeGnomeFont(SessionBus::unwrapped(value.variant()).toString());
     }
 
     void kdeNotified(int type, int)
@@ -125,7 +109,8 @@ public slots:
     void readKdeFont()
     {
         auto *watcher = new QDBusPendingCallWatcher(
-            bus.asyncCall(portalCall(QStringLiteral("Read"), { KdeGeneralGroup, KdeFontKey })),
+            bus.asyncCall(SessionBus::portalSettingsCall(
+                QStringLiteral("Read"), { KdeGeneralGroup, KdeFontKey })),
             this);
         connect(
             watcher, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher *call) {
@@ -134,7 +119,8 @@ public slots:
                 if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
                     return;
                 QFont font;
-                if (font.fromString(unwrapped(reply.arguments().constFirst()).toString())
+                if (font.fromString(
+                        SessionBus::unwrapped(reply.arguments().constFirst()).toString())
                     && font != QApplication::font())
                     QApplication::setFont(font);
             });
@@ -222,7 +208,7 @@ QFont TextSize::scaled(QFont font, qreal scaling)
 void TextSize::takeScaling(const QVariant &value)
 {
     bool ok = false;
-    const qreal told = unwrapped(value).toDouble(&ok);
+    const qreal told = SessionBus::unwrapped(value).toDouble(&ok);
     if (!ok || told < LeastScaling || told > MostScaling)
         return;
     scaling = told;
