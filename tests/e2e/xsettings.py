@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Ruvelka developers
 # SPDX-License-Identifier: MIT
 """What GNOME's settings daemon (gsd-xsettings) tells X11 programs of the user's text size
-and font, on an X server of the test's: the XSETTINGS manager's selection and settings
-(freedesktop.org's XSETTINGS specification: Xft/DPI, Gtk/FontName), read by GTK and by Qt, and
+and font, on an X server of the test's: an XSETTINGS manager's selection and its settings
+(Xft/DPI, Gtk/FontName, in freedesktop.org's XSETTINGS format), read by GTK and by Qt, and
 Xft.dpi in the resource database (RESOURCE_MANAGER), read by Qt. GNOME gives both 96 dpi times
 the text size (text-scaling-factor) times the screen's whole scale.
 
