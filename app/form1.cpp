@@ -191,16 +191,19 @@ void Form1::showCentred()
 
 void Form1::followScreensResolution(QScreen *screen)
 {
-    // Where the X server's resolution changes (GNOME's text size, through Xft.dpi), Qt scales
-    // the window anew; its pictures are then drawn again for the new ratio, and the window
-    // grows about its middle. Qt 6.4 tells of the resolution only, and sends widgets no event.
-    if (resolutionWatch)
-        disconnect(resolutionWatch);
     if (!drawnScreen)
         drawnScreen = screen; // the pictures were drawn before the window was on one
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
+    // Where the X server's resolution changes (GNOME's text size, through Xft.dpi), Qt scales
+    // the window anew; its pictures are then drawn again for the new ratio, and the window
+    // grows about its middle. Qt 6.4 tells of the resolution only, and sends widgets no event
+    // (from 6.6 on, event() hears of the new ratio).
+    if (resolutionWatch)
+        disconnect(resolutionWatch);
     if (screen)
         resolutionWatch = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
             &Form1::rescaled, Qt::QueuedConnection);
+#endif
 }
 
 bool Form1::event(QEvent *event)

@@ -71,5 +71,5 @@ private:
     qreal fontScaling = 1;
     qreal drawnRatio = 1; // the device-pixel ratio the pictures are drawn for
     QScreen *drawnScreen = nullptr; // and the screen
-    QMetaObject::Connection resolutionWatch;
+    QMetaObject::Connection resolutionWatch; // Qt 6.4: the screen's resolution
 };
