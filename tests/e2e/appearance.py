@@ -76,31 +76,39 @@ def write_kde_portal_choice(config):
         f.write("[preferred]\ndefault=kde\n")
 
 
-def switch_kde_scheme(env, config, scheme):
-    """KDE's colour scheme switched as Plasma's colour settings switch it, signal for signal as
-    Plasma 6.3's plasma-apply-colorscheme was seen to: kdeglobals written, KDE's settings' signal
-    that its General/ColorScheme changed (org.kde.kconfig.notify.ConfigChanged, also where the
-    name is left out; KDE's portal then sends SettingChanged), then the signal to every KDE
-    program that the palette changed (org.kde.KGlobalSettings.notifyChange, 0 = palette, 0), on
-    the session's bus."""
+def tell_kde_change(env, key, change, theme_signal=None):
+    """What Plasma's settings send once they have written a General key of kdeglobals: KConfig's
+    ConfigChanged for it (KDE's portal then sends SettingChanged), a signal to KDE's Qt themes
+    where there is one (`theme_signal` on /KDEPlatformTheme), then notifyChange of that kind of
+    change (`change`: 0 = palette, 1 = fonts) to every KDE program, on the session's bus."""
     import dbus
     import dbus.lowlevel
-    write_kde_scheme(config, scheme)
     bus = dbus.bus.BusConnection(env["DBUS_SESSION_BUS_ADDRESS"])
     try:
         notice = dbus.lowlevel.SignalMessage("/kdeglobals", "org.kde.kconfig.notify",
                                              "ConfigChanged")
         notice.append(dbus.Dictionary(
-            {"General": dbus.Array([dbus.ByteArray(b"ColorScheme")], signature="ay")},
+            {"General": dbus.Array([dbus.ByteArray(key.encode())], signature="ay")},
             signature="saay"))
         bus.send_message(notice)
-        palette = dbus.lowlevel.SignalMessage("/KGlobalSettings", "org.kde.KGlobalSettings",
-                                              "notifyChange")
-        palette.append(dbus.Int32(0), dbus.Int32(0))
-        bus.send_message(palette)
+        if theme_signal:
+            bus.send_message(dbus.lowlevel.SignalMessage(
+                "/KDEPlatformTheme", "org.kde.KDEPlatformTheme", theme_signal))
+        notify = dbus.lowlevel.SignalMessage("/KGlobalSettings", "org.kde.KGlobalSettings",
+                                             "notifyChange")
+        notify.append(dbus.Int32(change), dbus.Int32(0))
+        bus.send_message(notify)
         bus.flush()
     finally:
         bus.close()
+
+
+def switch_kde_scheme(env, config, scheme):
+    """KDE's colour scheme switched as Plasma's colour settings switch it, signal for signal as
+    Plasma 6.3's plasma-apply-colorscheme was seen to: kdeglobals written, then the signals that
+    General/ColorScheme changed (also where the name is left out) and the palette with it."""
+    write_kde_scheme(config, scheme)
+    tell_kde_change(env, "ColorScheme", 0)
 
 
 def rgb_at(data, width, x, y):

@@ -118,6 +118,21 @@ class MutterScaledWayland(MutterWayland):
         logical = state[2]
         return float(logical[0][2]) if logical else None
 
+    def still_screenshot(self, timeout=30):
+        """The output once the die is on it and the picture holds still: two shots alike, a
+        moment apart (see screenshot)."""
+        last = [None]
+
+        def settled():
+            shot = self.screenshot()
+            if colour_box(shot, BLUE) is None:
+                return None
+            same = last[0] is not None and last[0][2] == shot[2]
+            last[0] = shot
+            return shot if same else None
+
+        return wait_until(settled, timeout, interval=0.3, what="the window on mutter's output")
+
     def _start_cast(self):
         dbus = self.dbus
         path = self.bus.call_blocking(

@@ -119,17 +119,7 @@ class GnomeScaledChecks:
 
     def wait_still(self):
         """The output once the die is on it and the picture holds still."""
-        last = [None]
-
-        def settled():
-            shot = self.session.screenshot()
-            if colour_box(shot, BLUE) is None:
-                return None
-            same = last[0] is not None and last[0][2] == shot[2]
-            last[0] = shot
-            return shot if same else None
-
-        return wait_until(settled, 30, interval=0.3, what="the window on mutter's output")
+        return self.session.still_screenshot()
 
     # AT-SPI, as in the tests of KWin's session: the buttons are pressed as a user's assistive
     # tool presses them (mutter's own input cannot be driven from outside).

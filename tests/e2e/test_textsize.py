@@ -34,7 +34,7 @@ import time
 import unittest
 
 import pngimage
-from appearance import write_kde_scheme
+from appearance import tell_kde_change, write_kde_scheme
 from kwinwayland import BUS_LAUNCHER, SessionAccessibility, press_button
 from mutterwayland import (BLUE, FaceReader, MutterScaledWayland, colour_box, region,
                            window_box)
@@ -132,6 +132,17 @@ class TextSizeChecks:
         self.assertEqual(face, 1, f"{what}: the die: {wrong}")
         return heights
 
+    def assert_question_placed(self, window, question, screen):
+        """The question's frame (x, y, width, height) all on the screen and centred over the
+        window's, within 2 pixels."""
+        self.assertTrue(0 <= question[0] and question[0] + question[2] <= screen[0]
+                        and 0 <= question[1] and question[1] + question[3] <= screen[1],
+                        f"the question {question} is not all on the screen {screen}")
+        for axis in (0, 1):
+            self.assertLessEqual(
+                abs(question[axis] + question[axis + 2] / 2 - window[axis] - window[axis + 2] / 2),
+                2, f"the question {question} is not centred over the window {window}")
+
     def assert_grown(self, heights, default, ratio, what):
         """Each caption `ratio` times as tall as at the default size."""
         for caption, height in heights.items():
@@ -200,20 +211,10 @@ class GnomeChecks(TextSizeChecks, SessionAccessibility):
         self.addCleanup(stop_process, program.process)
         return program
 
-    def read(self, factor, still=True):
-        """The client area on mutter's output, found from the die's blue box: (Image, the
-        window's box on the output)."""
-        last = [None]
-
-        def settled():
-            shot = self.session.screenshot()
-            if colour_box(shot, BLUE) is None:
-                return None
-            same = last[0] is not None and last[0][2] == shot[2]
-            last[0] = shot
-            return shot if same or not still else None
-
-        shot = wait_until(settled, 30, interval=0.3, what="the window on mutter's output")
+    def read(self, factor):
+        """The client area on mutter's output once it holds still, found from the die's blue
+        box: (Image, the window's box on the output)."""
+        shot = self.session.still_screenshot()
         blue = colour_box(shot, BLUE)
         view = layout_pixels(DIE_TWIPS[0], factor), layout_pixels(DIE_TWIPS[1], factor)
         border = round(2 * factor)
@@ -302,13 +303,6 @@ class GnomeChecks(TextSizeChecks, SessionAccessibility):
         return type(self).default
 
 
-class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
-    """GNOME at 100 %: the program through XWayland, which the settings daemon's resolution
-    grows, whole window at once; the portal's text size must not grow it again."""
-
-    SCALE = 1
-    ROUTE = "x11"
-
     def test_text_sizes(self):
         default = self.default_heights()
         for size in (1.5, 2.0):
@@ -318,6 +312,45 @@ class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
                     self.assert_grown(heights, default, size, f"text size {size}")
                 finally:
                     self.doCleanups()
+
+    def start_at_default(self, env=None):
+        """The program started at the default text size: (it, its captions' heights)."""
+        self.set_text(1.0)
+        program = self.launch(env)
+        return program, self.assert_window(self.read(1)[0], 1, self.SCALE, "the default")
+
+    def assert_grown_while_running(self, program, default, factor, name):
+        """After a change just made, the window followed and is as a window started at text
+        `factor` times the default is, its captions grown; its box on the output."""
+        self.assert_followed(factor)
+        image, box = self.read(factor)
+        image.save(f"gnome-{self.ROUTE}-live-{name}")
+        self.assert_width(box, factor, "after the change")
+        self.assert_grown(self.assert_window(image, factor, self.SCALE, "after the change"),
+                          default, factor, "after the change")
+        self.assertTrue(program.alive())
+        return box
+
+    def test_text_size_changed_while_running(self):
+        """GNOME's text size made 2.0 while the program runs: the settings daemon tells X11
+        programs of the new resolution (XSETTINGS and the resource database), the portal tells
+        it (SettingChanged); the window follows within a second, sharp. Through X11 it grows
+        about its middle."""
+        program, default = self.start_at_default()
+        self.daemon.set(2.0, GNOME_DEFAULT_FONT)
+        gsettings(self.session, "text-scaling-factor", "2.0")
+        box = self.assert_grown_while_running(program, default, 2, "2.0")
+        if self.ROUTE == "x11":
+            # The title bar grows with the resolution too: its middle moves by half its growth.
+            self.assert_centred(box, "after the change", slack=6)
+
+
+class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
+    """GNOME at 100 %: the program through XWayland, which the settings daemon's resolution
+    grows, whole window at once; the portal's text size must not grow it again."""
+
+    SCALE = 1
+    ROUTE = "x11"
 
     def test_gtk_font(self):
         """GNOME's font at 22 points, twice its default, under Qt's GTK 3 theme."""
@@ -338,55 +371,22 @@ class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
         question = wait_until(lambda: self.session.find_window("Konec", program.pid), 10,
                               what="the question on XWayland")
         self.session.wait_still(question)
-        window, box = self.x11_frame(wid), self.x11_frame(question)
-        screen = self.session.screen_size()
-        self.assertTrue(box[0] >= 0 and box[1] >= 0 and box[0] + box[2] <= screen[0]
-                        and box[1] + box[3] <= screen[1],
-                        f"the question {box} is not all on the screen {screen}")
-        for axis in (0, 1):
-            self.assertLessEqual(abs(box[axis] + box[axis + 2] / 2 - window[axis]
-                                     - window[axis + 2] / 2), 2,
-                                 f"the question {box} is not centred over the window {window}")
+        self.assert_question_placed(self.x11_frame(wid), self.x11_frame(question),
+                                    self.session.screen_size())
 
     def test_font_changed_while_running(self):
         """GNOME's font made 'Cantarell 22' while the program runs under Qt's GTK 3 theme: its
         settings portal and its settings daemon tell of it; the window follows within a
         second."""
-        self.set_text(1.0)
-        program = self.launch({"QT_QPA_PLATFORMTHEME": "gtk3"})
-        default = self.assert_window(self.read(1)[0], 1, self.SCALE, "Cantarell 11")
+        program, default = self.start_at_default({"QT_QPA_PLATFORMTHEME": "gtk3"})
         self.daemon.set(1.0, "Cantarell 22")
         gsettings(self.session, "font-name", "'Cantarell 22'")
-        self.assert_followed(2)
-        image, box = self.read(2)
-        image.save("gnome-x11-live-cantarell-22")
-        self.assert_width(box, 2, "after the change")
-        self.assert_grown(self.assert_window(image, 2, self.SCALE, "after the change"), default,
-                          2, "after the change")
-        self.assertTrue(program.alive())
+        self.assert_grown_while_running(program, default, 2, "cantarell-22")
 
     def x11_frame(self, wid):
         x, y, width, height = self.session.geometry(wid)
         left, right, top, bottom = self.session.frame_extents(wid) or (0, 0, 0, 0)
         return x - left, y - top, width + left + right, height + top + bottom
-
-    def test_text_size_changed_while_running(self):
-        """The settings daemon tells X11 programs of the new resolution (XSETTINGS and the
-        resource database); the window grows about its middle, within a second."""
-        self.set_text(1.0)
-        program = self.launch()
-        default = self.assert_window(self.read(1)[0], 1, self.SCALE, "1.0")
-        self.daemon.set(2.0, GNOME_DEFAULT_FONT)
-        gsettings(self.session, "text-scaling-factor", "2.0")
-        self.assert_followed(2)
-        image, box = self.read(2)
-        image.save("gnome-x11-live-2.0")
-        self.assert_width(box, 2, "after the change")
-        self.assert_grown(self.assert_window(image, 2, self.SCALE, "after the change"), default,
-                          2, "after the change")
-        # The title bar grows with the resolution too: its middle moves by half its growth.
-        self.assert_centred(box, "after the change", slack=6)
-        self.assertTrue(program.alive())
 
 
 @unittest.skipUnless(QT_DRAWS_FRACTIONAL, "this Qt draws Wayland windows at whole scales only, "
@@ -399,31 +399,6 @@ class GnomeWaylandTest(GnomeChecks, unittest.TestCase):
     SCALE = 1.5
     ROUTE = "wayland"
 
-    def test_text_sizes(self):
-        default = self.default_heights()
-        for size in (1.5, 2.0):
-            with self.subTest(size=size):
-                try:
-                    heights = self.run_case(f"{size}", size, size)
-                    self.assert_grown(heights, default, size, f"text size {size}")
-                finally:
-                    self.doCleanups()
-
-    def test_text_size_changed_while_running(self):
-        """The portal tells of the new text size (SettingChanged): the window follows within a
-        second, sharp."""
-        self.set_text(1.0)
-        program = self.launch()
-        default = self.assert_window(self.read(1)[0], 1, self.SCALE, "1.0")
-        gsettings(self.session, "text-scaling-factor", "2.0")
-        self.assert_followed(2)
-        image, box = self.read(2)
-        image.save("gnome-wayland-live-2.0")
-        self.assert_width(box, 2, "after the change")
-        self.assert_grown(self.assert_window(image, 2, self.SCALE, "after the change"), default,
-                          2, "after the change")
-        self.assertTrue(program.alive())
-
 
 # -- Plasma --------------------------------------------------------------------------------------
 
@@ -433,31 +408,6 @@ def write_kde_font(config, points):
     write_kde_scheme(config, LIGHT)
     with open(os.path.join(config, "kdeglobals"), "a") as f:
         f.write(f"\n[General]\nfont={KDE_FONT.format(points)}\n")
-
-
-def tell_kde_font_changed(env):
-    """What Plasma's font settings send once kdeglobals is written: KConfig's ConfigChanged for
-    General/font, refreshFonts to KDE's Qt themes (which Plasma's own theme follows), then
-    notifyChange (1 = fonts) to every KDE program."""
-    import dbus
-    import dbus.lowlevel
-    bus = dbus.bus.BusConnection(env["DBUS_SESSION_BUS_ADDRESS"])
-    try:
-        notice = dbus.lowlevel.SignalMessage("/kdeglobals", "org.kde.kconfig.notify",
-                                             "ConfigChanged")
-        notice.append(dbus.Dictionary(
-            {"General": dbus.Array([dbus.ByteArray(b"font")], signature="ay")},
-            signature="saay"))
-        bus.send_message(notice)
-        bus.send_message(dbus.lowlevel.SignalMessage("/KDEPlatformTheme",
-                                                     "org.kde.KDEPlatformTheme", "refreshFonts"))
-        fonts = dbus.lowlevel.SignalMessage("/KGlobalSettings", "org.kde.KGlobalSettings",
-                                            "notifyChange")
-        fonts.append(dbus.Int32(1), dbus.Int32(0))
-        bus.send_message(fonts)
-        bus.flush()
-    finally:
-        bus.close()
 
 
 class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
@@ -493,14 +443,7 @@ class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
                                       what="the question's frame")
         time.sleep(0.3)
         window, question = self.frames(program)
-        screen = self.screen()
-        self.assertTrue(0 <= question[0] and question[0] + question[2] <= screen[0]
-                        and 0 <= question[1] and question[1] + question[3] <= screen[1],
-                        f"the question {question} is not all on the screen {screen}")
-        for axis in (0, 1):
-            self.assertLessEqual(
-                abs(question[axis] + question[axis + 2] / 2 - window[axis] - window[axis + 2] / 2),
-                2, f"the question {question} is not centred over the window {window}")
+        self.assert_question_placed(window, question, self.screen())
         self.picture_of_question(program, question, points)
 
     def test_font_sizes(self):
@@ -520,7 +463,8 @@ class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
         default = self.assert_window(self.read(program), 1, 1, "10 pt")
         before = self.window_frame(program)
         write_kde_font(self.config, 24)
-        tell_kde_font_changed(self.session.env)
+        # As Plasma's font settings send it; Plasma's own theme follows refreshFonts.
+        tell_kde_change(self.session.env, "font", 1, theme_signal="refreshFonts")
         changed = time.monotonic()
         begun = []
 
