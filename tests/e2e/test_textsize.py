@@ -14,11 +14,11 @@ desktops and routes they run it on, read from the pixels the user sees:
 
 What each case must show comes from the layout and the world: the window is the layout's
 213 x 174 pixels times the text's size against the desktop's default (GNOME's 1.0 and 11 pt,
-Plasma's 10 pt), times the screen's scale, in device pixels; every caption's ink (its darkest
-pixels) lies inside its button, three layout pixels clear of each edge at every size; the
-caption is as many times taller than at the default size as the text is larger; the die is its
-face's pixels made blocks of whole device pixels, in the face's colours only; the window is in
-the middle of the screen. The text grows once: where the X server's resolution already grows
+Plasma's 10 pt), times the screen's scale, in device pixels; every caption's ink (every pixel
+the text covers, its anti-aliased edges too) lies inside its button, three layout pixels clear
+of each edge at every size; the caption is as many times taller than at the default size as the
+text is larger; the die is its face's pixels made blocks of whole device pixels, in the face's
+colours only; the window is in the middle of the screen. The text grows once: where the X server's resolution already grows
 the window (GNOME through XWayland), the portal's text size must not grow it again.
 
 One change while the program runs on each desktop, followed within a second: GNOME's text size
@@ -30,6 +30,7 @@ Set RUVELKA_TEXT_PICTURES to a folder to keep a PNG of every case."""
 
 import os
 import re
+import subprocess
 import time
 import unittest
 
@@ -51,9 +52,12 @@ BUTTON_TWIPS = {"Start": (120, 120, 1335, 495), "Stop": (1560, 120, 1335, 495),
 DIE_TWIPS = (1080, 840, 975, 975)
 # Every caption this far inside its button, in layout pixels, at every size.
 CAPTION_MARGIN = 3
-# A caption's ink: its darkest pixels (the toolkits' text colours have a luma under 60, their
-# button frames and focus marks over 110).
-INK_LUMA = 90
+# A caption's ink: every pixel that the text covers by at least this share, judged by how far
+# its luma lies from the button's face towards the caption's darkest pixel. Anti-aliased and
+# hinted edges count too, so a font's hinting, or another family at the same size, moves the
+# box's edges by a pixel at most, where a box of the darkest pixels only lost the stems that
+# hinting draws grey (Noto Sans at 10 pt: 9 pixels of Stop's 12).
+INK_SHARE = 0.2
 # How closely a caption's height follows the text's size.
 HEIGHT_TOLERANCE = 0.15
 FOLLOW_TIME = 1.0
@@ -88,15 +92,26 @@ class Image:
             pngimage.write_rgb(os.path.join(PICTURES, f"{name}.png"), self.data, self.width)
 
     def ink(self, box):
-        """The box (left, top, right, bottom, included) of the dark pixels inside `box`."""
+        """The box (left, top, right, bottom, included) of the caption's ink inside `box`: the
+        pixels that stand out from the button's face (the box's commonest luma) by at least
+        INK_SHARE of the caption's strongest contrast with it."""
         x0, y0, x1, y1 = box
-        xs, ys = [], []
-        for y in range(max(y0, 0), min(y1, self.height - 1) + 1):
-            for x in range(max(x0, 0), min(x1, self.width - 1) + 1):
-                if luma(self.at(x, y)) < INK_LUMA:
-                    xs.append(x)
-                    ys.append(y)
-        return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+        lumas = {(x, y): luma(self.at(x, y))
+                 for y in range(max(y0, 0), min(y1, self.height - 1) + 1)
+                 for x in range(max(x0, 0), min(x1, self.width - 1) + 1)}
+        if not lumas:
+            return None
+        counts = {}
+        for value in lumas.values():
+            counts[round(value)] = counts.get(round(value), 0) + 1
+        face = max(counts, key=counts.get)
+        contrast = max(abs(value - face) for value in lumas.values())
+        inked = [xy for xy, value in lumas.items() if contrast and abs(value - face)
+                 >= INK_SHARE * contrast]
+        if not inked:
+            return None
+        xs, ys = [x for x, _ in inked], [y for _, y in inked]
+        return min(xs), min(ys), max(xs), max(ys)
 
 
 class TextSizeChecks:
@@ -415,6 +430,12 @@ class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
     session loads (Plasma's own where installed)."""
 
     def setUp(self):
+        # Plasma's font is Noto Sans, which every Plasma desktop has: without it fontconfig
+        # draws another family in its place, and the cases measure a window no Plasma user sees.
+        found = subprocess.run(["fc-match", "--format=%{family[0]}", KDE_FONT.split(",")[0]],
+                               capture_output=True, text=True, timeout=30).stdout
+        self.assertEqual(found, KDE_FONT.split(",")[0],
+                         "Plasma's font is not installed (Debian's fonts-noto-core)")
         write_kde_font(self.config, 10)
 
     def client_reader(self, program):

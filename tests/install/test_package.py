@@ -26,6 +26,8 @@ import tempfile
 SOURCE_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 APP_ID = os.environ.get("RUVELKA_APP_ID", "io.github.ruvelka.Ruvelka")
 PROGRAM = "/usr/games/ruvelka"
+# The test's status when it cannot run here (ctest's SKIP_RETURN_CODE).
+SKIPPED = 77
 
 
 def output(*command, cwd=None):
@@ -172,6 +174,11 @@ def main(argv):
         problems = check_layout(argv[2])
         what = "the package is laid out as Debian lays out a game, built and stripped as Debian does"
     elif len(argv) == 1:
+        if not os.path.exists(os.path.join(SOURCE_DIR, ".git")):
+            # A release's tarball, unpacked: there is no checkout to make a source package of.
+            print(f"SKIPPED: the source package is made with git, and {SOURCE_DIR} is no git "
+                  "checkout")
+            return SKIPPED
         problems = check_source()
         what = "the source package is clean"
     else:
