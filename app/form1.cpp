@@ -13,6 +13,7 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QBackingStore>
 #include <QFocusFrame>
 #include <QPushButton>
 #include <QScreen>
@@ -60,6 +61,8 @@ constexpr int RollPeriodMs = 200;
 // to have told it its new size: a second in all.
 constexpr int StaleSizeWaitMs = 20;
 constexpr int StaleSizeTries = 50;
+// After how many looks the window asks for its new size itself.
+constexpr int StaleSizeAskAgain = 5;
 
 QPushButton *makeButton(const QString &caption, const char *name, QWidget *parent)
 {
@@ -247,11 +250,20 @@ void Form1::keepMiddle(const QSizeF &grown, int tries)
     // Qt 6.4 takes the window's old device size, as the window manager last told it, for its
     // size at the new ratio until the manager tells the new one: a move asked for meanwhile
     // would ask for that size too. So the window waits for it (a few tens of milliseconds).
+    // On a busy machine Qt at times never asks the manager for the new size at all: then the
+    // window asks for it itself.
     if (windowHandle()->size() != size() && tries > 0) {
+        if (tries == StaleSizeTries - StaleSizeAskAgain)
+            windowHandle()->resize(size());
         QTimer::singleShot(
             StaleSizeWaitMs, this, [this, grown, tries] { keepMiddle(grown, tries - 1); });
         return;
     }
+    // Nor does Qt 6.4 always make the window's picture anew at the new ratio, its size in
+    // pixels of the layout being the same: it would be drawn into its old device size, a
+    // quarter of the window at twice the ratio, the rest left black.
+    backingStore()->resize(size());
+    update();
     // The window manager keeps the frame's corner; the window's middle goes back where it was.
     if (const auto origin = X11Frame::deviceOrigin(this))
         windowHandle()->setPosition(
