@@ -32,7 +32,7 @@ GTK3_LIGHT = (250, 249, 248)
 DARK = (36, 36, 36)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
-# How long the program's start waits for the portal's answers at most (README).
+# How long the program's start waits for the portal's answers at most (docs/settings.md).
 STARTUP_WAIT = 0.25
 TEXT_CONTRAST = 7.0
 OUTLINE_CONTRAST = 3.0
