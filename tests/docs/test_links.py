@@ -4,6 +4,7 @@
 docs/ leads to a file of the project, and a link to a heading (page.md#heading) to a heading of
 that page, named as GitHub names its headings' anchors."""
 
+import functools
 import glob
 import os
 import re
@@ -19,6 +20,7 @@ FENCE = re.compile(r"^```.*?^```", re.S | re.M)
 CODE = re.compile(r"`[^`\n]*`")
 
 
+@functools.cache
 def anchors(path):
     """The anchors of a Markdown page's headings, as GitHub makes them: lower case, the
     punctuation but hyphens dropped, spaces made hyphens; a repeated one numbered."""
@@ -51,8 +53,8 @@ class LinksTest(unittest.TestCase):
                     self.assertTrue(file.startswith(SOURCE_DIR + os.sep)
                                     and os.path.exists(file), f"no file {file}")
                     if anchor:
-                        self.assertIn(anchor, anchors(file),
-                                      f"no heading #{anchor} in {os.path.relpath(file, SOURCE_DIR)}")
+                        self.assertIn(anchor, anchors(file), f"no heading #{anchor} in "
+                                      f"{os.path.relpath(file, SOURCE_DIR)}")
 
     def test_every_page_is_reached_from_the_front_page(self):
         reached = {os.path.normpath(os.path.join(SOURCE_DIR, target.partition("#")[0]))

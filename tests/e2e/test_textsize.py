@@ -18,8 +18,9 @@ Plasma's 10 pt), times the screen's scale, in device pixels; every caption's ink
 the text covers, its anti-aliased edges too) lies inside its button, three layout pixels clear
 of each edge at every size; the caption is as many times taller than at the default size as the
 text is larger; the die is its face's pixels made blocks of whole device pixels, in the face's
-colours only; the window is in the middle of the screen. The text grows once: where the X server's resolution already grows
-the window (GNOME through XWayland), the portal's text size must not grow it again.
+colours only; the window is in the middle of the screen. The text grows once: where the X
+server's resolution already grows the window (GNOME through XWayland), the portal's text size
+must not grow it again.
 
 One change while the program runs on each desktop, followed within a second: GNOME's text size
 (the settings daemon's resolution through XWayland, and the portal's SettingChanged for the
@@ -33,6 +34,7 @@ import re
 import subprocess
 import time
 import unittest
+from collections import Counter
 
 import pngimage
 from appearance import tell_kde_change, write_kde_scheme
@@ -62,7 +64,8 @@ INK_SHARE = 0.2
 HEIGHT_TOLERANCE = 0.15
 FOLLOW_TIME = 1.0
 GNOME_DEFAULT_FONT = "Cantarell 11"
-KDE_FONT = "Noto Sans,{},-1,5,50,0,0,0,0,0"
+KDE_FAMILY = "Noto Sans"
+KDE_FONT = KDE_FAMILY + ",{},-1,5,50,0,0,0,0,0"
 
 
 def layout_pixels(twips, factor):
@@ -101,15 +104,11 @@ class Image:
                  for x in range(max(x0, 0), min(x1, self.width - 1) + 1)}
         if not lumas:
             return None
-        counts = {}
-        for value in lumas.values():
-            counts[round(value)] = counts.get(round(value), 0) + 1
-        face = max(counts, key=counts.get)
+        face = Counter(round(value) for value in lumas.values()).most_common(1)[0][0]
         contrast = max(abs(value - face) for value in lumas.values())
-        inked = [xy for xy, value in lumas.items() if contrast and abs(value - face)
-                 >= INK_SHARE * contrast]
-        if not inked:
+        if not contrast:
             return None
+        inked = [xy for xy, value in lumas.items() if abs(value - face) >= INK_SHARE * contrast]
         xs, ys = [x for x, _ in inked], [y for _, y in inked]
         return min(xs), min(ys), max(xs), max(ys)
 
@@ -432,9 +431,9 @@ class PlasmaTextChecks(TextSizeChecks, PlasmaSessionChecks):
     def setUp(self):
         # Plasma's font is Noto Sans, which every Plasma desktop has: without it fontconfig
         # draws another family in its place, and the cases measure a window no Plasma user sees.
-        found = subprocess.run(["fc-match", "--format=%{family[0]}", KDE_FONT.split(",")[0]],
+        found = subprocess.run(["fc-match", "--format=%{family[0]}", KDE_FAMILY],
                                capture_output=True, text=True, timeout=30).stdout
-        self.assertEqual(found, KDE_FONT.split(",")[0],
+        self.assertEqual(found, KDE_FAMILY,
                          "Plasma's font is not installed (Debian's fonts-noto-core)")
         write_kde_font(self.config, 10)
 

@@ -176,8 +176,8 @@ def main(argv):
     elif len(argv) == 1:
         if not os.path.exists(os.path.join(SOURCE_DIR, ".git")):
             # A release's tarball, unpacked: there is no checkout to make a source package of.
-            print(f"SKIPPED: the source package is made with git, and {SOURCE_DIR} is no git "
-                  "checkout")
+            print("SKIPPED: the source package is made with git, and "
+                  f"{SOURCE_DIR} is no git checkout")
             return SKIPPED
         problems = check_source()
         what = "the source package is clean"
