@@ -81,10 +81,16 @@ void DieView::changeEvent(QEvent *event)
         keepBorder();
 }
 
+void DieView::setFacePixmap(const QPixmap &pixmap)
+{
+    picture = pixmap;
+    update();
+}
+
 QString DieView::pipsDescription() const
 {
     // Czech counts: 1 oko, 2 to 4 oka, 5 and more ok.
-    switch (const int pips = DieFace::faceOf(pixmap().toImage())) {
+    switch (const int pips = DieFace::faceOf(picture.toImage())) {
     case 0:
         return {};
     case 1:
@@ -100,7 +106,7 @@ QString DieView::pipsDescription() const
 
 void DieView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || pixmap().isNull()) {
+    if (event->button() != Qt::LeftButton || picture.isNull()) {
         QLabel::mousePressEvent(event);
         return;
     }
@@ -109,9 +115,9 @@ void DieView::mousePressEvent(QMouseEvent *event)
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
     // At the die's size on the screen, which grows with the text as the picture's pixels do.
-    QPixmap picture = pixmap();
-    picture.setDevicePixelRatio(devicePixelRatioF());
-    drag->setPixmap(picture);
+    QPixmap shown = picture;
+    shown.setDevicePixelRatio(devicePixelRatioF());
+    drag->setPixmap(shown);
     // The picture stays under the pointer where it was grabbed.
     drag->setHotSpot(event->position().toPoint() - contentsRect().topLeft());
     drag->exec(Qt::MoveAction);
@@ -123,7 +129,7 @@ void DieView::paintEvent(QPaintEvent *)
     // The picture is stretched over the frame's whole inside, without smoothing: at a whole
     // ratio that is its own size, block for block; at a fractional one it also covers the
     // device pixels the inside ends in.
-    painter.drawPixmap(contentsRect(), pixmap());
+    painter.drawPixmap(contentsRect(), picture);
     // The sunken panel the style draws at ratio 1, but of filled pixels: the style draws it in
     // lines one device pixel wide, and at any larger ratio the window shows between them.
     const auto line = [&](int inset, const QColor &topLeft, const QColor &bottomRight) {

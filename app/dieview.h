@@ -25,6 +25,12 @@ public:
     // The frame's width on every side, two pixels or more: the frame's two bands share it.
     void setBorder(int width);
 
+    // The face's picture, drawn over the frame's whole inside. The view keeps it itself: from
+    // Qt 6.11 on, a label keeps its picture as an icon and hands back one redrawn for the
+    // screen's ratio, not the picture it was given.
+    void setFacePixmap(const QPixmap &pixmap);
+    QPixmap facePixmap() const { return picture; }
+
     // What a screen reader says of the face shown, e.g. "5 ok"; empty if it is no face.
     QString pipsDescription() const;
 
@@ -40,6 +46,7 @@ protected:
 private:
     void keepBorder();
 
+    QPixmap picture;
     int border = 2;
     QPointer<QFocusFrame> focusMark; // lives in the view's parent, beside the view
 };

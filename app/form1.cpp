@@ -151,8 +151,7 @@ Form1::Form1(QWidget *parent)
 
     Tolnek->setObjectName(QStringLiteral("Tolnek"));
     Tolnek->setFocusPolicy(Qt::TabFocus);
-    layOut();
-    Tolnek->setPixmap(P1->pixmap()); // the die starts on one pip
+    layOut(); // the die starts on one pip
 
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
@@ -322,14 +321,15 @@ void Form1::redrawPictures()
     drawnRatio = devicePixelRatioF();
     drawnScreen = windowHandle() ? windowHandle()->screen() : nullptr;
     const qreal ratio = drawnRatio * Tolnek->contentsRect().width() / qreal(DieFace::Size);
-    const qint64 shown = Tolnek->pixmap().cacheKey();
-    for (int face = 1; face <= DieFace::Count; ++face) {
-        DieView *view = holder(face);
-        const bool showing = !view->pixmap().isNull() && view->pixmap().cacheKey() == shown;
-        view->setPixmap(QPixmap::fromImage(DieFace::image(face, ratio)));
-        if (showing)
-            Tolnek->setPixmap(view->pixmap());
-    }
+    for (int face = 1; face <= DieFace::Count; ++face)
+        holder(face)->setFacePixmap(QPixmap::fromImage(DieFace::image(face, ratio)));
+    showFace(shownFace);
+}
+
+void Form1::showFace(int face)
+{
+    shownFace = face;
+    Tolnek->setFacePixmap(holder(face)->facePixmap());
 }
 
 void Form1::redrawForScreen()
@@ -365,7 +365,7 @@ void Form1::command3Click()
 
 void Form1::timer1Timer()
 {
-    Tolnek->setPixmap(holder(faceForDraw(generator.draw()))->pixmap());
+    showFace(faceForDraw(generator.draw()));
 }
 
 DieView *Form1::holder(int face) const

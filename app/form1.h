@@ -53,6 +53,8 @@ private:
     void timer1Timer();
 
     DieView *holder(int face) const;
+    // Shows the picture of `face` on the die.
+    void showFace(int face);
 
     QPushButton *Command1;
     QPushButton *Command2;
@@ -67,6 +69,7 @@ private:
     QTimer *Timer1;
     Announcer *throwAnnouncer; // tells a screen reader the face a roll stops on
     RollGenerator generator;
+    int shownFace = 1; // the face the die shows
     qreal layoutFactor = 1;
     qreal fontScaling = 1;
     qreal drawnRatio = 1; // the device-pixel ratio the pictures are drawn for

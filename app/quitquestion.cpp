@@ -52,6 +52,10 @@ namespace {
 
 bool ask(QWidget *parent, qreal fontScaling)
 {
+    // The question is the program's own box, on every theme: a platform theme may have a
+    // message box of its own (Plasma 6.7's has), which follows none of what is done to this one
+    // below: not the words, not the place, not the size of the text.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     CentredBox box(QMessageBox::NoIcon, QStringLiteral("Konec"),
         QStringLiteral("Opravdu chceš skončit? "), QMessageBox::Yes | QMessageBox::No, parent);
     // Yes and No in the user's language, in Qt's own words and translations: a platform theme

@@ -76,12 +76,12 @@ void TestForm1::focusOnStartBeforeShowing()
 void TestForm1::holders()
 {
     for (int face = 1; face <= 6; ++face) {
-        const auto *holder = form->findChild<QLabel *>(QStringLiteral("P%1").arg(face));
+        const auto *holder = form->findChild<DieView *>(QStringLiteral("P%1").arg(face));
         QVERIFY(holder);
         QVERIFY(holder->isHidden());
         QCOMPARE(holder->focusPolicy(), Qt::NoFocus);
         QCOMPARE(holder->size(), QSize(65, 65));
-        QCOMPARE(ReferenceFaces::faceOf(holder->pixmap().toImage()), face);
+        QCOMPARE(ReferenceFaces::faceOf(holder->facePixmap().toImage()), face);
         QVERIFY(holder->x() >= 213); // right of the client area
     }
 }
@@ -164,7 +164,7 @@ void TestForm1::grownWithText()
     for (int i = 0; i < 3; ++i)
         QTest::qWait(210);
     parts->stop->click();
-    const QImage shown = parts->die->pixmap().toImage();
+    const QImage shown = parts->die->facePixmap().toImage();
     const QPoint middle = form->frameGeometry().center();
 
     form->setTextSize(factor, 1);
@@ -178,7 +178,7 @@ void TestForm1::grownWithText()
     QTEST(parts->die->contentsRect(), "picture");
     // The die keeps its face, drawn for the pixels inside its frame: at a whole factor the
     // face's own pixels made square blocks.
-    const QImage grown = parts->die->pixmap().toImage();
+    const QImage grown = parts->die->facePixmap().toImage();
     QCOMPARE(grown.size(), parts->die->contentsRect().size() * form->devicePixelRatioF());
     if (factor == qRound(factor))
         QCOMPARE(ReferenceFaces::faceOf(grown), ReferenceFaces::faceOf(shown));
@@ -194,7 +194,7 @@ void TestForm1::grownWithText()
     form->setTextSize(1, 1);
     QCOMPARE(form->size(), QSize(213, 174));
     QCOMPARE(parts->die->contentsRect(), QRect(2, 2, 61, 61));
-    QCOMPARE(ReferenceFaces::faceOf(parts->die->pixmap().toImage()), ReferenceFaces::faceOf(shown));
+    QCOMPARE(ReferenceFaces::faceOf(parts->die->facePixmap().toImage()), ReferenceFaces::faceOf(shown));
 }
 
 void TestForm1::tabOrder()

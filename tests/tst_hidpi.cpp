@@ -34,7 +34,7 @@ void TestHiDpi::dieIsSharp()
     QCOMPARE(shot.size(), QSize(qRound(213 * ratio), qRound(174 * ratio)));
 
     // The picture the die shows, and drags, is made for the screen's pixels.
-    const QPixmap shown = parts.die->pixmap();
+    const QPixmap shown = parts.die->facePixmap();
     QCOMPARE(shown.devicePixelRatio(), ratio);
     QCOMPARE(shown.size(), QSize(qRound(61 * ratio), qRound(61 * ratio)));
 

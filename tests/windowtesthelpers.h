@@ -3,10 +3,10 @@
 
 #pragma once
 
+#include "dieview.h"
 #include "form1.h"
 #include "referencefaces.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -21,20 +21,20 @@ struct WindowParts
         , start(form.findChild<QPushButton *>(QStringLiteral("Command1")))
         , stop(form.findChild<QPushButton *>(QStringLiteral("Command2")))
         , quit(form.findChild<QPushButton *>(QStringLiteral("Command3")))
-        , die(form.findChild<QLabel *>(QStringLiteral("Tolnek")))
+        , die(form.findChild<DieView *>(QStringLiteral("Tolnek")))
         , timer(form.findChild<QTimer *>(QStringLiteral("Timer1")))
     { }
 
     bool complete() const { return start && stop && quit && die && timer; }
 
     // The face the die shows, or 0 if its picture is none of the six.
-    int face() const { return ReferenceFaces::faceOf(die->pixmap().toImage()); }
+    int face() const { return ReferenceFaces::faceOf(die->facePixmap().toImage()); }
 
     Form1 &form;
     QPushButton *start;
     QPushButton *stop;
     QPushButton *quit;
-    QLabel *die;
+    DieView *die;
     QTimer *timer;
 };
 

@@ -11,6 +11,18 @@ import unittest
 BUILD_DIR = os.environ["RUVELKA_BUILD_DIR"]
 
 
+def require_appstream_util(case):
+    """appstream-glib's validator, which the stores' checks use: every stable release has it
+    (./dev installs it there), unstable has dropped it, and the case is then skipped."""
+    if shutil.which("appstream-util"):
+        return
+    with open("/etc/os-release", encoding="utf-8") as f:
+        fields = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    if "VERSION_ID" in fields:
+        case.fail("appstream-util is missing: ./dev installs it (package appstream-util)")
+    case.skipTest("this release has no appstream-util (unstable has dropped it)")
+
+
 class InstalledTree(unittest.TestCase):
     """The build installed into a temporary prefix for the class's tests, removed after."""
 

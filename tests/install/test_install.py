@@ -16,7 +16,7 @@ import xml.etree.ElementTree as ET
 
 import yaml
 
-from installedtree import InstalledTree
+from installedtree import InstalledTree, require_appstream_util
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import pngimage  # noqa: E402
@@ -200,6 +200,7 @@ class InstallTest(InstalledTree):
             remarks.add((match[1], match[2] or None))
         self.assertLessEqual(remarks, TOLERATED_REMARKS, result.stdout)
         # And as Debian's appstream-glib reads it, as strictly as a store's own checks.
+        require_appstream_util(self)
         for mode in ("validate", "validate-relax"):
             result = run("appstream-util", mode, "--nonet", self.metainfo())
             self.assertEqual(result.returncode, 0, f"{mode}: {result.stdout}{result.stderr}")

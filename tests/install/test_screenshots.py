@@ -36,6 +36,7 @@ sys.path.insert(0, os.path.join(SOURCE_DIR, "data"))
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
 
 import makescreenshots  # noqa: E402
+from installedtree import require_appstream_util  # noqa: E402
 import pngimage  # noqa: E402
 import x11harness  # noqa: E402
 
@@ -358,6 +359,7 @@ class ScreenshotsTest(unittest.TestCase):
     def test_appstream_util_takes_them(self):
         # appstream-util fetches each screenshot and checks its size against the metainfo's
         # and the stores' least: served here from data/screenshots in place of the tag.
+        require_appstream_util(self)
         server = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(QuietHandler, directory=SHOTS_DIR))
         threading.Thread(target=server.serve_forever, daemon=True).start()
