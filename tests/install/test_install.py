@@ -16,6 +16,7 @@ import xml.etree.ElementTree as ET
 
 import yaml
 
+import jxlimage
 from installedtree import InstalledTree, require_appstream_util
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -322,15 +323,19 @@ class InstallTest(InstalledTree):
                 components = ET.parse(f).getroot().findall("component")
             self.assertEqual([c.findtext("id") for c in components], [APP_ID])
             component = components[0]
-            cached = sorted((int(i.get("scale", "1")), int(i.get("width")))
+            cached = sorted((int(i.get("scale", "1")), int(i.get("width")), i.text)
                             for i in component.findall("icon") if i.get("type") == "cached")
-            # AppStream 1.0 caches the icons for screens of two device pixels to the pixel too.
-            self.assertEqual(cached, [(1, 48), (1, 64), (1, 128)]
+            # AppStream 1.0 caches the icons for screens of two device pixels to the pixel too;
+            # 1.2 caches them as JPEG XL.
+            self.assertEqual([(scale, size) for scale, size, _ in cached],
+                             [(1, 48), (1, 64), (1, 128)]
                              + ([(2, 64), (2, 128)] if APPSTREAM_1 else []))
-            for scale, size in cached:
+            for scale, size, name in cached:
+                self.assertIn(name, (f"{APP_ID}.png", f"{APP_ID}.jxl"))
                 folder = f"{size}x{size}" + (f"@{scale}" if scale > 1 else "")
-                icon = os.path.join(catalog, "icons", "ruvelka", folder, f"{APP_ID}.png")
-                self.assertEqual(pngimage.size(icon), (size * scale, size * scale))
+                icon = os.path.join(catalog, "icons", "ruvelka", folder, name)
+                read = pngimage.size if name.endswith(".png") else jxlimage.size
+                self.assertEqual(read(icon), (size * scale, size * scale), icon)
             self.assertEqual(component.findtext("screenshots/screenshot/image"), SCREENSHOT_URL)
             # The developer for every reader: 1.0 writes <developer_name> for older readers.
             self.assertEqual(component.findtext("developer_name"), DEVELOPER)

@@ -11,7 +11,7 @@ chroot, autopkgtest, piuparts and reprotest are ./dev package's (CI runs it for 
 Run as `test_package.py source OUT`: makes the source package in OUT (as for the test) and
 prints the path of its .dsc; ./dev package makes it so.
 
-Run as `test_package.py lint PATH`: lintian on a .dsc or .changes, as the test runs it.
+Run as `test_package.py lint PATH...`: lintian on each .dsc or .changes, as the test runs it.
 
 Run as `test_package.py layout DEB`: the built package is laid out as Debian lays out a game,
 every file in Debian's modes, and its program built and stripped as Debian builds and strips."""
@@ -124,10 +124,18 @@ def source_package(out):
     return os.path.join(out, f"ruvelka_{version}.dsc"), upstream
 
 
-# The one override that only one release's lintian uses: Debian 13's asks for a newer policy
-# than Debian 12's knows (debian/source/lintian-overrides), and Debian 12's calls the override
-# unused.
-RELEASE_OVERRIDE = re.compile(r"^I: ruvelka source: unused-override out-of-date-standards-version ")
+# The overrides that only some releases' lintian uses (debian/source/lintian-overrides): the
+# others call them unused.
+RELEASE_OVERRIDES = ("out-of-date-standards-version", "package-uses-old-debhelper-compat-version",
+                     "older-debian-watch-file-standard")
+UNUSED_OVERRIDE = re.compile(r"^I: ruvelka source: unused-override (\S+) ")
+# Where the releases' lintian disagree, and an override cannot say so: Debian 12's and 13's ask
+# for these fields (recommended-field, silent-on-rules-requiring-root), unstable's calls them
+# redundant, being its dpkg's defaults; and Debian 12's and 13's lintian call an override of a
+# tag they do not know an error (alien-tag). So they are passed over here, where lintian gives
+# them, and not overridden in the package.
+DISAGREED = ("redundant-priority-optional-field", "redundant-rules-requires-root-no-field")
+TAG = re.compile(r"^[EWIP]: \S+ \S+: (\S+)")
 
 
 def lint(path):
@@ -142,7 +150,10 @@ def lint(path):
                   if line.strip() and line != "running with root privileges is not recommended!"]
     if result.returncode not in (0, 1) or (not result.stdout and complaints):
         return [f"lintian could not check {path}: {result.stderr}"]
-    return [line for line in tags if not RELEASE_OVERRIDE.match(line)]
+    return [line for line in tags
+            if not (UNUSED_OVERRIDE.match(line)
+                    and UNUSED_OVERRIDE.match(line)[1] in RELEASE_OVERRIDES)
+            and TAG.match(line)[1] not in DISAGREED]
 
 
 def check_source():
@@ -167,8 +178,8 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "source":
         print(source_package(argv[2])[0])
         return 0
-    if len(argv) == 3 and argv[1] == "lint":
-        problems = lint(argv[2])
+    if len(argv) >= 3 and argv[1] == "lint":
+        problems = [problem for path in argv[2:] for problem in lint(path)]
         what = "lintian finds nothing"
     elif len(argv) == 3 and argv[1] == "layout":
         problems = check_layout(argv[2])
@@ -182,7 +193,7 @@ def main(argv):
         problems = check_source()
         what = "the source package is clean"
     else:
-        print("usage: test_package.py [source OUT | lint DSC-OR-CHANGES | layout DEB]",
+        print("usage: test_package.py [source OUT | lint DSC-OR-CHANGES... | layout DEB]",
               file=sys.stderr)
         return 2
     if problems:
