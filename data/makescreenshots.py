@@ -324,8 +324,8 @@ class GnomeWayland(desktops.WaylandDesktop):
         return data
 
     def compositor_command(self, child):
-        return [desktops.required("mutter"), "--wayland", "--headless", "--sm-disable",
-                "--virtual-monitor", f"{SCREEN[0]}x{SCREEN[1]}", "--", child]
+        return desktops.mutter_command("--wayland", "--headless", "--virtual-monitor",
+                                       f"{SCREEN[0]}x{SCREEN[1]}", child=child)
 
     def compositor_env(self):
         return self.pinned_env()

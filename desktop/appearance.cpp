@@ -4,12 +4,12 @@
 #include "appearance.h"
 
 #include "contraststyle.h"
+#include "kdeglobals.h"
 #include "kdetheme.h"
 #include "palettes.h"
 #include "sessionbus.h"
 
 #include <QApplication>
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -19,7 +19,6 @@
 #include <QEvent>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -33,15 +32,6 @@ namespace {
     const QString PortalInterface = QString::fromLatin1(SessionBus::PortalSettings);
     const QString AppearanceGroup = QStringLiteral("org.freedesktop.appearance");
     const QString GnomeA11yGroup = QStringLiteral("org.gnome.desktop.a11y.interface");
-    const QString KdeGeneralGroup = QStringLiteral("org.kde.kdeglobals.General");
-    const QString KdeColourGroups[] = { QStringLiteral("Colors:Window"),
-        QStringLiteral("Colors:View"), QStringLiteral("Colors:Button"),
-        QStringLiteral("Colors:Selection"), QStringLiteral("Colors:Tooltip") };
-    const QString KdeGroupPrefix = QStringLiteral("org.kde.kdeglobals.");
-    // KDE's own signal for a changed palette, font, style …, to every KDE program.
-    const QString KdeNotifyPath = QStringLiteral("/KGlobalSettings");
-    const QString KdeNotifyInterface = QStringLiteral("org.kde.KGlobalSettings");
-    constexpr int KdePaletteChanged = 0;
 
     // How long the start-up waits for a portal that is there but slow; its answer still
     // counts when it comes later.
@@ -68,7 +58,8 @@ namespace {
         return state;
     }
 
-    // Follows the portal's SettingChanged signal, and reads the settings it needs.
+    // Follows the portal's SettingChanged signal, and reads the settings it needs; or, under
+    // Qt's KDE theme, KDE's colours.
     class Follower : public QObject
     {
         Q_OBJECT
@@ -80,23 +71,26 @@ namespace {
             : QObject(&app)
             , app(app)
             , bus(bus)
-            , kdeTheme(kdeTheme)
         {
+            if (kdeTheme) {
+                // Qt's theme has read kdeglobals as it was made; the program reads it again
+                // whenever Plasma's settings tell of new colours. Qt 6.4's theme reads it again
+                // only on a changed ColorScheme name, which Plasma's settings leave out for
+                // their default scheme, Breeze Light, and Plasma 6.7's portal tells no colours.
+                auto *kde = new KdeGlobals::Watcher(this);
+                connect(kde, &KdeGlobals::Watcher::coloursChanged, this, &Follower::readKdeColours);
+                return;
+            }
             // Subscribed before anything is read, so that no change is missed in between.
             // QtDBus connects by the slot's signature, whose types it finds by name.
             qRegisterMetaType<QDBusVariant>();
             this->bus.connect(PortalService, PortalPath, PortalInterface,
                 QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QString, QString, QDBusVariant)));
-            if (kdeTheme) {
-                this->bus.connect(QString(), KdeNotifyPath, KdeNotifyInterface,
-                    QStringLiteral("notifyChange"), this, SLOT(kdeNotified(int, int)));
-            } else {
-                askAtStart();
-                // The answers are taken when the first window is about to be drawn: the
-                // portal answers while the window is made, shown and mapped.
-                QCoreApplication::instance()->installEventFilter(this);
-            }
+            askAtStart();
+            // The answers are taken when the first window is about to be drawn: the portal
+            // answers while the window is made, shown and mapped.
+            QCoreApplication::instance()->installEventFilter(this);
         }
 
         bool eventFilter(QObject *watched, QEvent *event) override
@@ -111,28 +105,8 @@ namespace {
     public slots:
         void settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
         {
-            if (kdeTheme) {
-                // Qt 6.4's KDE theme reads kdeglobals again only on a changed ColorScheme
-                // name; KDE's portal cannot send that for its default scheme, whose name
-                // kdeglobals then leaves out, and sends the appearance's changes only.
-                if (group == AppearanceGroup
-                    || (group == KdeGeneralGroup && key == QLatin1String("ColorScheme")))
-                    queueKdeColours();
-                return;
-            }
             if (take(group, key, value.variant()))
                 apply(app, wish);
-        }
-
-        // What Plasma's settings send every KDE program when the colour scheme has changed
-        // (type 0), after writing kdeglobals. KDE's portal reads kdeglobals again for it, before
-        // it reads the program's question that follows. Plasma 6's portal tells a scheme's name
-        // only where kdeglobals has it, and Breeze Light's it leaves out: this signal is then
-        // all there is to hear of the change.
-        void kdeNotified(int type, int)
-        {
-            if (type == KdePaletteChanged)
-                queueKdeColours();
         }
 
     private:
@@ -208,59 +182,21 @@ namespace {
                 });
         }
 
-        // KDE's colours through the portal, which has read kdeglobals again for the change,
-        // once for however many signals one change sends.
-        void queueKdeColours()
-        {
-            if (kdeReadQueued)
-                return;
-            kdeReadQueued = true;
-            QTimer::singleShot(0, this, &Follower::readKdeColours);
-        }
-
+        // KDE's colours as kdeglobals has them now, mapped as Qt's KDE theme maps them.
         void readKdeColours()
         {
-            kdeReadQueued = false;
-            QStringList groups;
-            for (const QString &group : KdeColourGroups)
-                groups << KdeGroupPrefix + group;
-            auto *watcher = new QDBusPendingCallWatcher(
-                bus.asyncCall(
-                    SessionBus::portalSettingsCall(QStringLiteral("ReadAll"), { groups })),
-                this);
-            connect(watcher, &QDBusPendingCallWatcher::finished, this, &Follower::kdeColoursRead);
-        }
-
-        void kdeColoursRead(QDBusPendingCallWatcher *call)
-        {
-            call->deleteLater();
-            const QDBusMessage reply = call->reply();
-            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-                return;
-            QMap<QString, QVariantMap> read;
-            qvariant_cast<QDBusArgument>(reply.arguments().constFirst()) >> read;
-            Palettes::KdeColours colours;
-            for (auto group = read.cbegin(); group != read.cend(); ++group) {
-                if (!group.key().startsWith(KdeGroupPrefix))
-                    continue;
-                QVariantMap &keys = colours[group.key().mid(KdeGroupPrefix.size())];
-                for (auto entry = group->cbegin(); entry != group->cend(); ++entry)
-                    keys.insert(entry.key(), SessionBus::unwrapped(entry.value()));
-            }
             // Where Qt's theme has followed by itself, the palette is already this one.
             const QPalette current = QApplication::palette();
-            if (const auto palette = Palettes::fromKde(colours, current);
+            if (const auto palette = Palettes::fromKde(KdeGlobals::colours(), current);
                 palette && *palette != current)
                 QApplication::setPalette(*palette);
         }
 
         QApplication &app;
         QDBusConnection bus;
-        const bool kdeTheme;
         Wish wish;
         bool portalHighContrast = false;
         bool gnomeHighContrast = false;
-        bool kdeReadQueued = false;
         QList<QDBusPendingCall> startupCalls;
     };
 

@@ -3,18 +3,16 @@
 
 #include "textsize.h"
 
+#include "kdeglobals.h"
 #include "kdetheme.h"
 #include "sessionbus.h"
 #include "themeplugin.h"
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QEvent>
 #include <QFont>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -27,17 +25,6 @@ const QString PortalInterface = QString::fromLatin1(SessionBus::PortalSettings);
 const QString GnomeInterfaceGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString TextScalingKey = QStringLiteral("text-scaling-factor");
 const QString FontNameKey = QStringLiteral("font-name");
-// KDE's font, as KDE's portal backend reads it from kdeglobals.
-const QString KdeGeneralGroup = QStringLiteral("org.kde.kdeglobals.General");
-const QString KdeFontKey = QStringLiteral("font");
-// KDE's own signal for a changed palette, font, style …, to every KDE program.
-const QString KdeNotifyPath = QStringLiteral("/KGlobalSettings");
-const QString KdeNotifyInterface = QStringLiteral("org.kde.KGlobalSettings");
-constexpr int KdeFontChanged = 1;
-// What Plasma's font settings send KDE's Qt themes once they have written a new font.
-const QString KdePlatformThemePath = QStringLiteral("/KDEPlatformTheme");
-const QString KdePlatformThemeInterface = QStringLiteral("org.kde.KDEPlatformTheme");
-
 // The desktops' default sizes of their text: Plasma's Noto Sans 10, GNOME's Cantarell 11.
 constexpr qreal KdeDefaultPoints = 10;
 constexpr qreal GnomeDefaultPoints = 11;
@@ -78,10 +65,9 @@ public:
                 QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QString, QString, QDBusVariant)));
         if (kde) {
-            bus.connect(QString(), KdeNotifyPath, KdeNotifyInterface,
-                QStringLiteral("notifyChange"), this, SLOT(kdeNotified(int, int)));
-            bus.connect(QString(), KdePlatformThemePath, KdePlatformThemeInterface,
-                QStringLiteral("refreshFonts"), this, SLOT(readKdeFont()));
+            auto *watcher = new KdeGlobals::Watcher(this);
+            connect(
+                watcher, &KdeGlobals::Watcher::fontChanged, this, &TextSizeListener::readKdeFont);
         }
     }
 
@@ -98,32 +84,13 @@ public slots:
             takeGnomeFont(SessionBus::unwrapped(value.variant()).toString());
     }
 
-    void kdeNotified(int type, int)
-    {
-        if (type == KdeFontChanged)
-            readKdeFont();
-    }
-
-    // Qt's built-in KDE theme reads KDE's font at start-up only: a new one is read from the
-    // portal, which has read kdeglobals again for the change, and given to the whole program.
+    // Qt's built-in KDE theme reads KDE's font at start-up only: a new one is read from
+    // kdeglobals, which Plasma's settings have written before telling of it, and given to the
+    // whole program.
     void readKdeFont()
     {
-        auto *watcher = new QDBusPendingCallWatcher(
-            bus.asyncCall(SessionBus::portalSettingsCall(
-                QStringLiteral("Read"), { KdeGeneralGroup, KdeFontKey })),
-            this);
-        connect(
-            watcher, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher *call) {
-                call->deleteLater();
-                const QDBusMessage reply = call->reply();
-                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-                    return;
-                QFont font;
-                if (font.fromString(
-                        SessionBus::unwrapped(reply.arguments().constFirst()).toString())
-                    && font != QApplication::font())
-                    QApplication::setFont(font);
-            });
+        if (const auto font = KdeGlobals::font(); font && *font != QApplication::font())
+            QApplication::setFont(*font);
     }
 
 private:

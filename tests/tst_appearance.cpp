@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: MIT
 
 #include "appearance.h"
+#include "kdeglobals.h"
 #include "palettes.h"
 #include "windowtesthelpers.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QStyle>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +77,7 @@ private slots:
     void drawnAtOnce_data();
     void drawnAtOnce();
     void kdeColours();
+    void kdeGlobalsCascade();
     void dieFrameSunken_data();
     void dieFrameSunken();
     void toolkitsOwnAgain();
@@ -340,6 +345,68 @@ void TestAppearance::kdeColours()
     QVERIFY(Palettes::isDark(*palette));
     // No button colour, no scheme: the palette is left as it is.
     QVERIFY(!Palettes::fromKde({}, QApplication::palette()));
+}
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+} // namespace
+
+void TestAppearance::kdeGlobalsCascade()
+{
+    // The user's kdeglobals as Plasma's settings write it for Breeze Dark with a 16-point font,
+    // and a system-wide one under it that a distribution ships (Breeze Light's colours), as the
+    // cascade of $XDG_CONFIG_HOME and $XDG_CONFIG_DIRS has them.
+    QTemporaryDir home;
+    QTemporaryDir system;
+    QVERIFY(home.isValid() && system.isValid());
+    QVERIFY(writeFile(home.filePath(QStringLiteral("kdeglobals")),
+        "[Colors:Window]\nBackgroundNormal=42,46,50\nForegroundNormal=252,252,252\n\n"
+        "[General]\nColorScheme=BreezeDark\nfont=Noto Sans,16,-1,5,50,0,0,0,0,0\n"));
+    QVERIFY(writeFile(system.filePath(QStringLiteral("kdeglobals")),
+        "[Colors:Window]\nBackgroundNormal=239,240,241\n\n"
+        "[Colors:Button]\nBackgroundNormal=252,252,252\nForegroundNormal=35,38,41\n\n"
+        "[General]\nfont=Noto Sans,10,-1,5,50,0,0,0,0,0\n"));
+    const QByteArray savedHome = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedDirs = qgetenv("XDG_CONFIG_DIRS");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_CONFIG_HOME", savedHome);
+        qputenv("XDG_CONFIG_DIRS", savedDirs);
+    });
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system.path()));
+
+    // Each key from the first file that has it.
+    const auto palette = Palettes::fromKde(KdeGlobals::colours(), QApplication::palette());
+    QVERIFY(palette);
+    QCOMPARE(palette->color(QPalette::Window), QColor(42, 46, 50));
+    QCOMPARE(palette->color(QPalette::WindowText), QColor(252, 252, 252));
+    QCOMPARE(palette->color(QPalette::Button), QColor(252, 252, 252));
+    QCOMPARE(palette->color(QPalette::ButtonText), QColor(35, 38, 41));
+    const auto font = KdeGlobals::font();
+    QVERIFY(font);
+    QCOMPARE(font->family(), QStringLiteral("Noto Sans"));
+    QCOMPARE(font->pointSizeF(), 16.0);
+
+    // The user's file written again, as Plasma's settings write it, without a font of its own
+    // and in Breeze Light: read as it is now.
+    QVERIFY(writeFile(home.filePath(QStringLiteral("kdeglobals")),
+        "[Colors:Window]\nBackgroundNormal=239,240,241\nForegroundNormal=35,38,41\n"));
+    const auto light = Palettes::fromKde(KdeGlobals::colours(), QApplication::palette());
+    QVERIFY(light);
+    QCOMPARE(light->color(QPalette::Window), QColor(239, 240, 241));
+    QCOMPARE(KdeGlobals::font().value_or(QFont()).pointSizeF(), 10.0);
+
+    // No kdeglobals at all: no colours, no font.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("none"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system.filePath(QStringLiteral("none"))));
+    QVERIFY(KdeGlobals::colours().isEmpty());
+    QVERIFY(!KdeGlobals::font());
 }
 
 void TestAppearance::dieFrameSunken_data()

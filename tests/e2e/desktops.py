@@ -2,18 +2,21 @@
 # SPDX-License-Identifier: MIT
 """The desktops' own window managers, for running the real program as their users do.
 
-GNOME's mutter and KDE's KWin, each as an X11 window manager on an Xvfb of its own and as a
-headless Wayland compositor whose XWayland the program's window goes through; metacity on
-Xvfb beside them. Each session has its own HOME, XDG_RUNTIME_DIR and session bus. Every wait
-is bounded. On exit a session ends the processes it started, by PID, in reverse order, and
-then whatever its bus started for it: those are found by the session's own runtime folder in
-their environment, and ended by PID too.
+GNOME's mutter and KDE's KWin, each as an X11 window manager on an Xvfb of its own (mutter
+up to 48: mutter 51 has no X11 session) and as a headless Wayland compositor whose XWayland
+the program's window goes through; metacity on Xvfb beside them. Each session has its own
+HOME, XDG_RUNTIME_DIR and session bus. Every wait is bounded. On exit a session ends the
+processes it started, by PID, in reverse order, and then whatever its bus started for it:
+those are found by the session's own runtime folder in their environment, and ended by PID
+too.
 
 A desktop whose programs are not installed fails to start, loudly: the test setup installs
 them (Debian: mutter, kwin-x11, kwin-wayland, xwayland, dbus, metacity, xvfb).
 """
 
+import functools
 import os
+import re
 import shutil
 import subprocess
 import time
@@ -51,6 +54,23 @@ def mutter_monitors(scale, size, logical=False):
 </monitors>
 """
 
+@functools.lru_cache(maxsize=None)
+def mutter_options():
+    """The command-line options the installed mutter offers, as its --help lists them. mutter
+    51 runs only as a Wayland compositor: it has no --x11 (nor --replace, --nested) and no
+    --sm-disable, where mutter 43 and 48 have them."""
+    said = subprocess.run([required("mutter"), "--help"], capture_output=True, text=True,
+                          timeout=30).stdout
+    return frozenset(re.findall(r"^\s+(?:-\w, )?(--[\w-]+)", said, re.MULTILINE))
+
+
+def mutter_command(*options, child=None):
+    """mutter with `options`, without a session manager where mutter would look for one, and
+    running `child` where one is given."""
+    session_manager = ["--sm-disable"] if "--sm-disable" in mutter_options() else []
+    return [required("mutter"), *options, *session_manager, *(["--", child] if child else [])]
+
+
 def required(program):
     """The path of an installed program; RuntimeError when it is missing."""
     path = shutil.which(program)
@@ -63,6 +83,11 @@ class Desktop(XSession):
     """A session of one desktop's window manager, with its own session bus."""
 
     NAME = None
+
+    @classmethod
+    def unavailable(cls):
+        """Why this desktop cannot exist with what is installed, or None where it can."""
+        return None
 
     def __init__(self):
         super().__init__(wm=False, screen=f"{SCREEN[0]}x{SCREEN[1]}x24")
@@ -258,8 +283,15 @@ class MetacityX11(X11Desktop):
 class MutterX11(X11Desktop):
     NAME = "mutter-x11"
 
+    @classmethod
+    def unavailable(cls):
+        if "--x11" not in mutter_options():
+            return ("this mutter has no X11 session (no --x11; mutter 51 is a Wayland "
+                    "compositor only)")
+        return None
+
     def manager_command(self):
-        return [required("mutter"), "--x11", "--replace", "--sm-disable"]
+        return mutter_command("--x11", "--replace")
 
 
 class KWinX11(X11Desktop):
@@ -327,9 +359,13 @@ class WaylandDesktop(Desktop):
             else:
                 os.environ["XAUTHORITY"] = saved
 
+    def xwayland_screen(self):
+        """The size XWayland's screen has once the compositor has set it up."""
+        return SCREEN
+
     def _start(self):
         self._start_compositor()
-        wait_until(lambda: self.screen_size() == SCREEN, START_TIMEOUT,
+        wait_until(lambda: self.screen_size() == self.xwayland_screen(), START_TIMEOUT,
                    what=f"XWayland's screen to have {self.NAME}'s output size")
         self.wait_managed(self.compositor)
         self.wm = True
@@ -338,9 +374,14 @@ class WaylandDesktop(Desktop):
 class MutterWayland(WaylandDesktop):
     NAME = "mutter-wayland"
 
+    def monitor_size(self):
+        """The virtual monitor's size in device pixels."""
+        return SCREEN
+
     def compositor_command(self, child):
-        return [required("mutter"), "--wayland", "--headless", "--sm-disable",
-                "--virtual-monitor", f"{SCREEN[0]}x{SCREEN[1]}", "--", child]
+        width, height = self.monitor_size()
+        return mutter_command("--wayland", "--headless", "--virtual-monitor",
+                              f"{width}x{height}", child=child)
 
 
 class KWinWayland(WaylandDesktop):

@@ -18,11 +18,13 @@ python3-dbus.
 """
 
 import os
+import re
 import subprocess
 import time
 
 from desktops import SCREEN, START_TIMEOUT, MutterWayland, mutter_monitors, required
 from x11harness import FACE_COLOURS, FACE_SIZE, face_pictures, read_portal_setting, wait_until
+from xsettings import SettingsDaemon
 
 PORTAL = "/usr/libexec/xdg-desktop-portal"
 MUTTER_SETTINGS = "[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n"
@@ -34,9 +36,11 @@ def device_size(scale):
 
 
 class MutterScaledWayland(MutterWayland):
-    """mutter 48 (or 43) headless on Wayland, with XWayland, at `scale`; settings as a GNOME
-    user's, in the session's own config folder. `settings` adds lines of GSettings keyfile
-    groups (a dict of group to {key: GVariant text})."""
+    """mutter headless on Wayland, with XWayland, at `scale`; settings as a GNOME user's, in
+    the session's own config folder, and told X11 programs as GNOME's settings daemon tells
+    them (`xsettings`, a SettingsDaemon: the scale mutter has them draw at, the text size,
+    the button layout). `settings` adds lines of GSettings keyfile groups (a dict of group to
+    {key: GVariant text})."""
 
     NAME = "mutter-wayland"
 
@@ -46,6 +50,7 @@ class MutterScaledWayland(MutterWayland):
         self.settings = settings or {}
         self.portal = portal
         self.cast = None
+        self.xsettings = None
 
     # -- starting -------------------------------------------------------------------------------
 
@@ -77,13 +82,32 @@ class MutterScaledWayland(MutterWayland):
     def start_logged(self, program, name):
         return self._spawn([program], name)
 
-    def compositor_command(self, child):
-        width, height = device_size(self.scale)
-        return [required("mutter"), "--wayland", "--headless", "--sm-disable",
-                "--virtual-monitor", f"{width}x{height}", "--", child]
+    def monitor_size(self):
+        return device_size(self.scale)
+
+    def x11_scale(self):
+        """The scale mutter has X11 programs draw at, as it tells it (org.gnome.Mutter.X11,
+        mutter 47 on); 1 where it tells none (mutter 43), or not yet."""
+        told = subprocess.run(
+            ["gdbus", "call", "--session", "--dest", "org.gnome.Mutter.X11",
+             "--object-path", "/org/gnome/Mutter/X11",
+             "--method", "org.freedesktop.DBus.Properties.Get", "org.gnome.Mutter.X11",
+             "UiScalingFactor"], env=self.env, capture_output=True, text=True, timeout=30)
+        found = told.returncode == 0 and re.search(r"<([0-9.]+)>", told.stdout)
+        return float(found[1]) if found else 1
+
+    def xwayland_screen(self):
+        # mutter 48 draws X11 programs at 1 and resamples them to the monitor's scale: XWayland's
+        # screen is the layout's size. mutter 51 has them draw at its scale rounded up to a whole
+        # one (2 at 125 to 200 %), and XWayland's screen is that many times the layout's size.
+        k = self.x11_scale()
+        return (round(SCREEN[0] * k), round(SCREEN[1] * k))
 
     def _start(self):
         super()._start()
+        layout = self.settings.get("org/gnome/desktop/wm/preferences", {}).get("button-layout")
+        self.xsettings = SettingsDaemon(self.open_connection(), round(self.x11_scale()))
+        self.xsettings.set(**({"layout": layout.strip("'")} if layout else {}))
         if self.portal:
             self._start_portal()
         import dbus  # python3-dbus, with GLib's main loop for the screen cast's signal
@@ -104,6 +128,12 @@ class MutterScaledWayland(MutterWayland):
         wait_until(lambda: read_portal_setting(self.env, "org.gnome.desktop.wm.preferences",
                                                "button-layout", timeout=30),
                    START_TIMEOUT, interval=0.2, what="the portal to tell GNOME's settings")
+
+    def __exit__(self, *exc):
+        if self.xsettings is not None:
+            self.xsettings.close()
+            self.xsettings = None
+        return super().__exit__(*exc)
 
     # -- the output -----------------------------------------------------------------------------
 

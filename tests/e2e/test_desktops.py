@@ -56,6 +56,9 @@ class DesktopTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.expect = DESKTOP_TABLE[cls.DESKTOP]
+        unavailable = DESKTOPS[cls.DESKTOP].unavailable()
+        if unavailable:
+            raise unittest.SkipTest(unavailable)
         cls.session = DESKTOPS[cls.DESKTOP]().__enter__()
         try:
             # The window as it goes up, watched from its mapping: shared by the checks that

@@ -3,13 +3,19 @@
 """The real program on GNOME's mutter on Wayland at 125, 150, 175 and 200 % (fractional scales
 as GNOME's fractional scaling gives them), read from mutter's own output in device pixels.
 
-There mutter draws X11 programs at 100 % and resamples their windows. With a Qt that draws
-Wayland windows at fractional scales and has GNOME's title bar (Qt 6.8), and GNOME's settings
-portal running, as in a GNOME session, the window is a Wayland window: the die is the face's
-pixels made blocks of whole device pixels, in the face's colours only, rolling and stopped;
-mutter puts the window in the middle; the title bar is GNOME's, with the title and a close box
-only; the quit question goes up over the window as mutter places a dialog (centred across,
-twice as much room below it as above) and is the window's modal child. With Debian 12's Qt 6.4
+There mutter 48 draws X11 programs at 100 % and resamples their windows; mutter 51 has them
+draw at its scale rounded up to a whole one (200 % from 125 % to 200 %; GNOME's settings
+daemon tells them so) and resamples them where that is not the output's scale. Where mutter
+would resample the window, with a Qt that draws Wayland windows at fractional scales and has
+GNOME's title bar (Qt 6.8), and GNOME's settings portal running, as in a GNOME session, the
+window is a Wayland window: the die is the face's pixels made blocks of whole device pixels, in
+the face's colours only, rolling and stopped; mutter puts the window in the middle; the title
+bar is GNOME's, with the title and a close box only; the quit question goes up over the window
+as mutter places a dialog (centred across, twice as much room below it as above) and is the
+window's modal child. Where mutter has X11 programs draw at the output's scale (mutter 51 at
+200 %), the window goes through XWayland in mutter's own frame, and the same is seen on the
+output: the die sharp, the window in the middle, the title and a close box only; the question
+is centred on the window, as the program puts it, and is its modal box. With Debian 12's Qt 6.4
 the window goes through XWayland: those cases are skipped, saying so. GnomeRouteTest checks the
 route on every Qt: through XWayland where no portal runs (none is started), where GNOME's
 button layout names minimise or maximise, and at 100 %.
@@ -88,6 +94,9 @@ class GnomeScaledChecks:
         cls.session = MutterScaledWayland(cls.SCALE, portal=True).__enter__()
         cls.saved_bus = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
         try:
+            # Nothing is resampled where mutter has X11 programs draw at the output's scale:
+            # there the window keeps mutter's own frame, through XWayland.
+            cls.through_x11 = cls.session.x11_scale() == cls.SCALE
             cls.session.start_service(BUS_LAUNCHER, "--launch-immediately")
             # The AT-SPI library of this process keeps to the first bus it finds: this one.
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.session.env["DBUS_SESSION_BUS_ADDRESS"]
@@ -147,11 +156,16 @@ class GnomeScaledChecks:
 
     # -- the route ------------------------------------------------------------------------------
 
-    def test_runs_as_a_wayland_window(self):
+    def test_route(self):
         self.assertEqual(self.session.output_scale(), self.SCALE, "mutter's own scale")
+        wire = self.program.stderr_text()
+        if self.through_x11:
+            self.assertIsNotNone(self.session.find_window(TITLE, self.program.pid),
+                                 "the window is not on XWayland's X server")
+            self.assertNotIn("create_surface", wire, "the program made a Wayland surface")
+            return
         self.assertIsNone(self.session.find_window(TITLE, self.program.pid),
                           "the window is on XWayland's X server")
-        wire = self.program.stderr_text()
         self.assertTrue(re.search(r'xdg_toplevel#\d+\.set_title\("Ruvelka"\)', wire),
                         "no xdg-shell window of that title")
         # Told mutter's scale, in 120ths, as a window that draws at it.
@@ -219,12 +233,49 @@ class GnomeScaledChecks:
         k = self.SCALE
         box, client = self.layout(before)
         # The question's left, right and bottom edges: what it changed of the window below
-        # the window's title bar (which turns to the inactive colours across, as a whole).
+        # the window's title bar and above its bottom border, both of which turn to the
+        # inactive colours across, as a whole (the border a pixel, and at a fractional scale
+        # the row the window's edge partly covers).
         inset = round(3 * k)
-        changed = [(x, y) for y in range(round(client[1]), box[3] + 1)
+        changed = [(x, y) for y in range(round(client[1]), box[3] - round(k) + 1)
                    for x in range(box[0] + inset, box[2] - inset + 1)
                    if pixel(before, x, y) != pixel(after, x, y)]
         self.assertTrue(changed, "no question over the window")
+        if self.through_x11:
+            self.assert_question_centred(program)
+        else:
+            self.assert_question_placed_by_mutter(program, before, after, changed)
+        # Yes ends the program with 0.
+        self.press(program, "Yes", dialog)
+        self.assertEqual(program.wait_exit(10), 0)
+
+    def assert_question_centred(self, program):
+        """Through XWayland: the question centred on the window, frame on frame (XWayland's
+        screen is in the device pixels X11 programs draw at), the window's modal box."""
+        session = self.session
+        window = session.find_window(TITLE, program.pid)
+        question = wait_until(lambda: session.find_window(QUESTION_TITLE, program.pid), 10,
+                              what="the question on XWayland")
+        session.wait_still(question)
+
+        def frame_centre(wid):
+            x, y, width, height = session.geometry(wid)
+            left, right, top, bottom = session.frame_extents(wid) or (0, 0, 0, 0)
+            return (x - left + (width + left + right) / 2, y - top + (height + top + bottom) / 2)
+
+        (wx, wy), (qx, qy) = frame_centre(window), frame_centre(question)
+        k = session.x11_scale()
+        self.assertLessEqual(abs(qx - wx) / k, 2, f"question at {qx, qy}, window at {wx, wy}")
+        self.assertLessEqual(abs(qy - wy) / k, 2, f"question at {qx, qy}, window at {wx, wy}")
+        self.assertEqual(session.transient_for(question), window)
+        self.assertIn("_NET_WM_STATE_MODAL", session.atom_names(question, "_NET_WM_STATE"))
+
+    def assert_question_placed_by_mutter(self, program, before, after, changed):
+        """A Wayland window's question: placed by mutter over the window, centred across with
+        twice as much room below as above, the window's modal child as the program told
+        mutter."""
+        k = self.SCALE
+        box, client = self.layout(before)
         q_left, q_right = min(x for x, _ in changed), max(x for x, _ in changed)
         q_bottom = max(y for _, y in changed)
         # Its top: where, going up its left side, the window's inactive title bar shows.
@@ -251,9 +302,6 @@ class GnomeScaledChecks:
                               rf"xdg_toplevel#{child[1]}\)", wire)
         self.assertTrue(dialog_id and f"xdg_dialog_v1#{dialog_id[1]}.set_modal()" in wire,
                         "the question is not modal")
-        # Yes ends the program with 0.
-        self.press(program, "Yes", dialog)
-        self.assertEqual(program.wait_exit(10), 0)
 
 
 class GnomeRouteTest(unittest.TestCase):

@@ -16,7 +16,8 @@ files), and the die's frame is sunken in every scheme: its upper and left bands 
 lower and right ones.
 
 The quit question says Ano and Ne in Czech and Yes and No in English, Ano first as KDE lays
-buttons out; read and pressed over AT-SPI, whose library keeps to the first session bus it is
+buttons out and the default, centred over the window (the program's own box, not the one of
+Plasma's theme); read and pressed over AT-SPI, whose library keeps to the first session bus it is
 used on: each session is a test process of its own (PlasmaX11Test, PlasmaWaylandTest).
 
 Set RUVELKA_LOOK_PICTURES to a folder to keep a PNG of every state."""
@@ -128,9 +129,12 @@ class PlasmaSessionChecks(SessionAccessibility):
                                   which=lambda name: name.startswith("xdg-desktop-portal"))
             cls.session.start_service(KDE_PORTAL)
             cls.session.start_service(PORTAL)
-            wait_until(lambda: read_portal_setting(env, "org.kde.kdeglobals.Colors:Window",
-                                                   "BackgroundNormal", timeout=10) is not None,
-                       30, interval=0.2, what="KDE's portal to tell KDE's colours")
+            # Up once it answers from kdeglobals: Breeze Light is light (2), where GNOME's
+            # backend would tell no preference. Plasma 6.7's portal tells no colour groups of
+            # kdeglobals any more, and the program reads none from it.
+            wait_until(lambda: "uint32 2" in (read_portal_setting(
+                env, "org.freedesktop.appearance", "color-scheme", timeout=10) or ""),
+                30, interval=0.2, what="KDE's portal to tell Breeze Light's light style")
             cls.listen_on(env)
         except BaseException:
             cls.tearDownClass()
@@ -180,16 +184,16 @@ class PlasmaSessionChecks(SessionAccessibility):
         return {item.name: item for item in descendants(within)
                 if item.getRole() == self.atspi.ROLE_PUSH_BUTTON}
 
+    def questions(self, program):
+        """The program's boxes titled as the question, on the AT-SPI bus."""
+        app = self.application(program)
+        return [child for child in (app.getChildAtIndex(i) for i in range(app.childCount))
+                if child is not None and child.name == "Konec"
+                and child.getRole() in (self.atspi.ROLE_ALERT, self.atspi.ROLE_DIALOG)]
+
     def question(self, program):
-        def look():
-            app = self.application(program)
-            for i in range(app.childCount):
-                child = app.getChildAtIndex(i)
-                if child is not None and child.name == "Konec" and child.getRole() in (
-                        self.atspi.ROLE_ALERT, self.atspi.ROLE_DIALOG):
-                    return child
-            return None
-        return wait_until(look, 10, interval=0.1, what="the question on the AT-SPI bus")
+        return wait_until(lambda: next(iter(self.questions(program)), None), 10, interval=0.1,
+                          what="the question on the AT-SPI bus")
 
 
 class PlasmaChecks(PlasmaSessionChecks):
@@ -253,6 +257,18 @@ class PlasmaChecks(PlasmaSessionChecks):
                 before = looks[scheme]
         self.assertTrue(program.alive())
 
+    def assert_question_centred(self, program):
+        """The question's frame in the middle of the window's, within 2 pixels, once it holds
+        still: the program's own box, which places itself so; a theme's own box goes where the
+        window manager puts it."""
+        wait_until(lambda: self.question_frames(program), 10, what="the question's frame")
+        time.sleep(0.3)
+        window, box = self.question_frames(program)
+        for axis in (0, 1):
+            self.assertLessEqual(
+                abs(box[axis] + box[axis + 2] / 2 - window[axis] - window[axis + 2] / 2), 2,
+                f"the question {box} is not centred over the window {window}")
+
     def test_question_in_the_users_language(self):
         for lang, yes, no in (("cs_CZ.UTF-8", "Ano", "Ne"), ("en_GB.UTF-8", "Yes", "No")):
             with self.subTest(lang):
@@ -263,6 +279,13 @@ class PlasmaChecks(PlasmaSessionChecks):
                 buttons = wait_until(lambda: len(found := self.buttons(box)) >= 2 and found, 10,
                                      what="the question's buttons")
                 self.assertEqual(set(buttons), {yes, no})
+                self.assertTrue(buttons[yes].getState().contains(self.atspi.STATE_IS_DEFAULT),
+                                f"{yes} is not the question's default button")
+                self.assert_question_centred(program)
+                # One box: a platform theme that shows a message box of its own (Plasma 6.7's
+                # does) keeps the program's hidden beside it.
+                self.assertEqual(len(self.questions(program)), 1,
+                                 "a box of the theme's own stands in for the program's")
                 # KDE's order: Yes first.
                 x_yes = buttons[yes].queryComponent().getExtents(self.atspi.DESKTOP_COORDS).x
                 x_no = buttons[no].queryComponent().getExtents(self.atspi.DESKTOP_COORDS).x
@@ -289,6 +312,20 @@ class PlasmaX11Test(PlasmaChecks, unittest.TestCase):
         self.session.park_pointer()
         return lambda: (self.session.pixels(wid, 0, 0, *CLIENT_SIZE), CLIENT_SIZE[0])
 
+    def question_frames(self, program):
+        """The frames (x, y, width, height) of the window and of the question, once KWin has
+        framed the question; None before."""
+        question = self.session.find_window("Konec", program.pid)
+        if question is None or self.session.frame_extents(question) is None:
+            return None
+        self.session.wait_still(question)
+
+        def frame(wid):
+            x, y, width, height = self.session.geometry(wid)
+            left, right, top, bottom = self.session.frame_extents(wid)
+            return x - left, y - top, width + left + right, height + top + bottom
+        return frame(program.window), frame(question)
+
 
 class PlasmaWaylandTest(PlasmaChecks, unittest.TestCase):
     """Plasma 6's default session: the program a Wayland window on KWin's Wayland session, read
@@ -302,6 +339,13 @@ class PlasmaWaylandTest(PlasmaChecks, unittest.TestCase):
         x, y, width, height = (round(v) for v in window["client"])
         self.assertEqual((width, height), CLIENT_SIZE)
         return lambda: (self.session.output_pixels(x, y, width, height), width)
+
+    def question_frames(self, program):
+        """The frames of the window and of the question as KWin has them; None before the
+        question is up."""
+        question = self.session.kwin_window("Konec", program.pid)
+        window = self.session.kwin_window(TITLE, program.pid)
+        return question and window and (window["frame"], question["frame"])
 
 
 if __name__ == "__main__":

@@ -44,7 +44,6 @@ from mutterwayland import (BLUE, FaceReader, MutterScaledWayland, colour_box, re
 from test_gnomescaled import QT_DRAWS_FRACTIONAL
 from test_plasma import LIGHT, PlasmaSessionChecks, PlasmaWayland, PlasmaX11
 from x11harness import TITLE, descendants, read_portal_setting, stop_process, wait_until
-from xsettings import SettingsDaemon
 
 PICTURES = os.environ.get("RUVELKA_TEXT_PICTURES")
 TWIPS_PER_PIXEL = 15
@@ -190,9 +189,8 @@ class GnomeChecks(TextSizeChecks, SessionAccessibility):
     @classmethod
     def setUpClass(cls):
         cls.session = MutterScaledWayland(cls.SCALE, portal=True).__enter__()
-        cls.daemon = None
         try:
-            cls.daemon = SettingsDaemon(cls.session.open_connection())
+            cls.daemon = cls.session.xsettings
             cls.daemon.set(1.0, GNOME_DEFAULT_FONT)
             cls.session.start_service(BUS_LAUNCHER, "--launch-immediately")
             cls.listen_on(cls.session.env)
@@ -201,16 +199,10 @@ class GnomeChecks(TextSizeChecks, SessionAccessibility):
             raise
         cls.default = None
 
-    @classmethod
-    def tearDownClass(cls):
-        if cls.daemon is not None:
-            cls.daemon.close()
-        super().tearDownClass()
-
     def set_text(self, size, font=GNOME_DEFAULT_FONT):
         """GNOME's text size and font, as its settings and its settings daemon give them: the
-        X11 programs' resolution is 96 dpi times the text size times the scale X11 programs
-        are drawn at (1 with fractional scaling)."""
+        X11 programs' resolution is 96 dpi times the text size times the scale mutter has X11
+        programs draw at (the session's daemon knows it: 1 at 100 %)."""
         gsettings(self.session, "text-scaling-factor", repr(float(size)))
         gsettings(self.session, "font-name", repr(font))
         self.daemon.set(size, font)
