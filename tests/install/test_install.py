@@ -44,7 +44,8 @@ def appstream_version():
     return tuple(int(n) for n in re.search(r"AppStream version: ([0-9.]+)", out)[1].split("."))
 
 
-APPSTREAM_1 = appstream_version() >= (1, 0)
+APPSTREAM = appstream_version()
+APPSTREAM_1 = APPSTREAM >= (1, 0)
 # What appstreamcli says of the metainfo, and why it stays so: its remarks allowed, by tag and
 # hint. Any other one fails.
 TOLERATED_REMARKS = {
@@ -337,8 +338,10 @@ class InstallTest(InstalledTree):
                 read = pngimage.size if name.endswith(".png") else jxlimage.size
                 self.assertEqual(read(icon), (size * scale, size * scale), icon)
             self.assertEqual(component.findtext("screenshots/screenshot/image"), SCREENSHOT_URL)
-            # The developer for every reader: 1.0 writes <developer_name> for older readers.
-            self.assertEqual(component.findtext("developer_name"), DEVELOPER)
+            # The developer for every reader: 1.0 writes <developer_name> for older readers too,
+            # 1.2 no longer.
+            self.assertEqual(component.findtext("developer_name"),
+                             DEVELOPER if APPSTREAM < (1, 2) else None)
             if APPSTREAM_1:
                 self.assertEqual(component.findtext("developer/name"), DEVELOPER)
             self.assertEqual(component.find("releases/release").get("version"), VERSION)

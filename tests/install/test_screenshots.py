@@ -66,11 +66,15 @@ BUTTONS = {"Start": (8, 8, 89, 33), "Stop": (104, 8, 89, 33), "Konec": (56, 136,
 #   #dad6d2, title #2e3436; out of focus #f6f5f4, title #929595.
 #   mutter 48 has a GTK 4 program draw them (mutter-x11-frames): 39 pixels high, from #e1dedb
 #   down to #dad6d2, title #2e3436; out of focus #f6f5f4, title #929495.
+#   mutter 51's mutter-x11-frames draws them as 48's does.
 TITLE_BARS = {
     43: {"height": 37 * SCALE, "focused": ((0xda, 0xd6, 0xd2), (0xe1, 0xde, 0xdb)),
          "focused_text": (0x2e, 0x34, 0x36), "backdrop": (0xf6, 0xf5, 0xf4),
          "backdrop_text": (0x92, 0x95, 0x95)},
     48: {"height": 39 * SCALE, "focused": ((0xda, 0xd6, 0xd2), (0xe1, 0xde, 0xdb)),
+         "focused_text": (0x2e, 0x34, 0x36), "backdrop": (0xf6, 0xf5, 0xf4),
+         "backdrop_text": (0x92, 0x94, 0x95)},
+    51: {"height": 39 * SCALE, "focused": ((0xda, 0xd6, 0xd2), (0xe1, 0xde, 0xdb)),
          "focused_text": (0x2e, 0x34, 0x36), "backdrop": (0xf6, 0xf5, 0xf4),
          "backdrop_text": (0x92, 0x94, 0x95)},
 }
