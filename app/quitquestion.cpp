@@ -3,6 +3,7 @@
 
 #include "quitquestion.h"
 
+#include "appearance.h"
 #include "textsize.h"
 
 #include <QApplication>
@@ -14,13 +15,22 @@ namespace QuitQuestion {
 
 namespace {
 
-    // A message box that goes up in the middle of its window, frame on frame.
+    // A message box that goes up in the middle of its window, frame on frame, its words plain
+    // text whatever the style.
     class CentredBox : public QMessageBox
     {
     public:
         using QMessageBox::QMessageBox;
 
     protected:
+        void changeEvent(QEvent *event) override
+        {
+            // A new style gives the words the interaction of its own message boxes again.
+            QMessageBox::changeEvent(event);
+            if (event->type() == QEvent::StyleChange)
+                setTextInteractionFlags(Qt::NoTextInteraction);
+        }
+
         void showEvent(QShowEvent *event) override
         {
             // Sizes the box, then puts it where Qt guesses the frames to be.
@@ -65,6 +75,15 @@ bool ask(QWidget *parent, qreal fontScaling)
     box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("QPlatformTheme", "&Yes"));
     box.button(QMessageBox::No)->setText(QCoreApplication::translate("QPlatformTheme", "&No"));
     box.setDefaultButton(QMessageBox::Yes);
+    // The desktop's order of the buttons where the toolkit's theme is not the desktop's own.
+    if (const auto layout = Appearance::dialogButtonLayout())
+        box.setStyleSheet(
+            QStringLiteral("QDialogButtonBox { button-layout: %1 }").arg(int(*layout)));
+    // The words are there to be read, not selected. A style that lets the mouse select them (as
+    // Fusion, Qt's own, does) makes them a label that takes the focus on a click, and a screen
+    // reader may leave such a label out of what it reads of the box as it goes up: Orca 51 does,
+    // and said only the title and the focused button.
+    box.setTextInteractionFlags(Qt::NoTextInteraction);
     if (fontScaling != 1)
         box.setFont(TextSize::scaled(QApplication::font(&box), fontScaling));
     // Escape and the box's own close button answer No; in any case only Yes quits.

@@ -130,26 +130,32 @@ def first_frame(session, program, face):
 
 
 def portal_first_frames(program, face, runs):
-    """The first frame on a session bus with GNOME's settings portal on it, and on one with
-    none, launched alternately: what reading the desktop's appearance costs the start."""
-    times = {"portal": [], "none": []}
-    with PortalSession("gnome", wm=False) as with_portal, PortalSession(None, wm=False) as without:
+    """The first frame on a GNOME desktop whose session bus has GNOME's settings portal on it,
+    on one whose bus has none, and with no session bus at all, launched in turn: what the
+    desktop's portal costs the start. The program takes Qt's theme as on a GNOME user's machine
+    (Qt's GTK 3 theme where it is installed and the program lets Qt have it). Also whether the
+    program had the bus start a portal where none ran (it must not: the figures would then be
+    the portal's on both sides). And with no session bus under the theme the program has with
+    the portal, named: what the portal itself costs, the theme being the same."""
+    times = {"portal": [], "none": [], "no bus": [], "no bus, same theme": []}
+    with PortalSession("gnome", wm=False) as with_portal, \
+            PortalSession(None, wm=False) as without, \
+            XSession(screen=f"{SCREEN[0]}x{SCREEN[1]}x24") as no_bus, \
+            XSession(screen=f"{SCREEN[0]}x{SCREEN[1]}x24") as same_theme:
         with_portal.gnome("prefer-dark")
-        # The same desktop and the same theme of Qt's on both sides, named (the program leaves
-        # a named theme alone; by the desktop's name alone it has Qt 6.8 take its own GNOME
-        # theme where no portal runs): only the portal differs. Qt's GTK 3 theme where it is
-        # installed, as on a GNOME user's machine.
-        without.env.update(XDG_CURRENT_DESKTOP="GNOME", GSETTINGS_BACKEND="dconf")
-        theme = "gtk3" if glob.glob("/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so") \
-            else "gnome"
-        for session in (with_portal, without):
-            session.env.update(QT_QPA_PLATFORMTHEME=theme)
+        for session in (without, no_bus, same_theme):
+            session.env.update(XDG_CURRENT_DESKTOP="GNOME", GSETTINGS_BACKEND="dconf")
+        # Qt's GTK 3 theme where it is installed, as the program has it with a portal.
+        same_theme.env.update(QT_QPA_PLATFORMTHEME="gtk3" if glob.glob(
+            "/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so") else "gnome")
         # The die's picture is the same in every style.
         for _ in range(runs):
-            for name, session in (("portal", with_portal), ("none", without)):
+            for name, session in (("portal", with_portal), ("none", without), ("no bus", no_bus),
+                                  ("no bus, same theme", same_theme)):
                 session.park_pointer()
                 times[name].append(first_frame(session, program, face))
-    return times
+        started = bool(without.portal_running())
+    return times, started
 
 
 def die_at(text_factor):
@@ -240,6 +246,36 @@ def percentile(values, p):
     return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
 
 
+def ratio(a, b):
+    return "—" if b == 0 else f"{a / b:.2f}"
+
+
+def portal_table(portal, started):
+    """The lines of the first frames with and without the portal, in Markdown."""
+    with_portal, bare, no_bus, same = (spread(portal[name]) for name in
+                                       ("portal", "none", "no bus", "no bus, same theme"))
+    return ["The program's first frame on a GNOME desktop whose session bus has GNOME's settings "
+            "portal on it (asking for dark), one whose bus has no portal, and one with no session "
+            "bus, under the theme of Qt's that the program takes there, launched in turn in the "
+            "same run" + (" (the program had the bus start a portal where none ran: the second "
+                          "column is the portal's too)" if started else "") + "; and with no "
+            "session bus under the theme the program has with the portal (Qt's GTK 3 theme), "
+            "named: the portal's own cost, the theme being the same. Where no portal runs the "
+            "program keeps Qt from its GTK 3 theme (Qt 6.8 and later), which would start one, "
+            "and that theme's own start-up is most of what the portal : no portal ratio shows:",
+            "",
+            "| first frame (ms) | with the portal, min / median / max | no portal, min / median / "
+            "max | no session bus, min / median / max | no session bus, the same theme, min / "
+            "median / max | ratio of medians, portal : no portal | portal : no bus | portal : "
+            "no bus, the same theme |", "|---|---|---|---|---|---|---|---|",
+            f"| ruvelka | {with_portal[0]:.2f} / {with_portal[1]:.2f} / {with_portal[2]:.2f} | "
+            f"{bare[0]:.2f} / {bare[1]:.2f} / {bare[2]:.2f} | "
+            f"{no_bus[0]:.2f} / {no_bus[1]:.2f} / {no_bus[2]:.2f} | "
+            f"{same[0]:.2f} / {same[1]:.2f} / {same[2]:.2f} | "
+            f"{ratio(with_portal[1], bare[1])} | {ratio(with_portal[1], no_bus[1])} | "
+            f"{ratio(with_portal[1], same[1])} |"]
+
+
 def machine():
     model = "unknown CPU"
     try:
@@ -296,11 +332,17 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=8)
+    parser.add_argument("--portal-only", action="store_true",
+                        help="only the first frames with and without the portal, printed")
     args = parser.parse_args()
     ruvelka = os.path.join(args.build, "ruvelka")
     plain = os.path.join(args.build, "bench", "bench_plain")
     steps = os.path.join(args.build, "bench", "bench_steps")
     face1 = face_pictures()[1]
+    if args.portal_only:
+        portal, portal_started = portal_first_frames(ruvelka, face1, args.runs)
+        print("\n".join(portal_table(portal, portal_started)))
+        return
 
     rows = []
     with XSession(screen=f"{SCREEN[0]}x{SCREEN[1]}x24") as session:
@@ -317,7 +359,7 @@ def main():
         jitter = {name: [] for name in ("ruvelka", "plain")}
         for name in jitter:
             jitter[name] += tick_jitter(session, steps, name)
-    portal = portal_first_frames(ruvelka, face1, args.runs)
+    portal, portal_started = portal_first_frames(ruvelka, face1, args.runs)
     text = text_size_first_frames(ruvelka, args.runs)
     step = {"ruvelka": callgrind(steps, "ruvelka", "Form1::timer1Timer()"),
             "plain": callgrind(steps, "plain", "PlainWindow::tick()")}
@@ -326,9 +368,6 @@ def main():
     lines = [f"Machine: {machine()}, Qt {qt_version(ruvelka)}.", f"Launches: {args.runs} of each, alternating, in one run.", "",
              "| figure | ruvelka min / median / max | plain window min / median / max | ratio of medians |",
              "|---|---|---|---|"]
-
-    def ratio(a, b):
-        return "—" if b == 0 else f"{a / b:.2f}"
 
     for key, ours, theirs in rows:
         lines.append(f"| {key} | {ours[0]:.2f} / {ours[1]:.2f} / {ours[2]:.2f} | "
@@ -345,14 +384,7 @@ def main():
     lines.append(f"| heap in use after 100 → 100,000 steps (bytes) | {heaps['ruvelka'][0]} → "
                  f"{heaps['ruvelka'][1]} ({heaps['ruvelka'][1] - heaps['ruvelka'][0]:+d}) | "
                  f"{heaps['plain'][0]} → {heaps['plain'][1]} ({heaps['plain'][1] - heaps['plain'][0]:+d}) | — |")
-    ours, bare = spread(portal["portal"]), spread(portal["none"])
-    lines += ["", "The program's first frame on a session bus with GNOME's settings portal on it (asking for "
-              "dark) and on one with no portal, under the same theme of Qt's, launched alternately in "
-              "the same run:", "",
-              "| first frame (ms) | with the portal, min / median / max | no portal, min / median / max "
-              "| ratio of medians |", "|---|---|---|---|",
-              f"| ruvelka | {ours[0]:.2f} / {ours[1]:.2f} / {ours[2]:.2f} | "
-              f"{bare[0]:.2f} / {bare[1]:.2f} / {bare[2]:.2f} | {ratio(ours[1], bare[1])} |"]
+    lines += ["", *portal_table(portal, portal_started)]
     default, large = spread(text[10]), spread(text[24])
     lines += ["", "The program's first frame (the die's blue on the screen) with KDE's font at its "
               "default 10 pt and at 24 pt (the window 2.4 times the size), under the same KDE theme "

@@ -16,6 +16,7 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QStyle>
 #include <QStyleFactory>
@@ -237,6 +238,18 @@ void apply(QApplication &, const Wish &wish)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
 
+namespace {
+
+    // The order of a dialog's buttons, where the theme the program has Qt take in place of the
+    // desktop's lays them out otherwise.
+    std::optional<QDialogButtonBox::ButtonLayout> &buttonLayout()
+    {
+        static std::optional<QDialogButtonBox::ButtonLayout> layout;
+        return layout;
+    }
+
+} // namespace
+
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 namespace {
 
@@ -264,6 +277,24 @@ namespace {
             desktops, [](const QByteArray &desktop) { return gtkDesktops.contains(desktop); });
     }
 
+    // Which of Qt's own themes stands in for the GTK 3 theme where no portal runs, by version.
+    // Qt 6.8's GNOME theme asks the portal nothing. Qt 6.11's reads the appearance from the
+    // portal as it is made (Settings.ReadAll, which has the bus start the portal), as does its
+    // GTK 3 theme, which is built on it: there the generic theme, which asks nothing, with
+    // GNOME's order of a dialog's buttons given by the program. GNOME's theme's fonts and
+    // palette are the generic one's ("Sans Serif" 9, Fusion's); what stays the generic theme's
+    // is that Return and Enter do not press a focused button, nor the icon theme Adwaita.
+    struct StandIn
+    {
+        const char *theme;
+        std::optional<QDialogButtonBox::ButtonLayout> buttonLayout;
+    };
+#if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
+    const StandIn GtkStandIn = { "generic", QDialogButtonBox::GnomeLayout };
+#else
+    const StandIn GtkStandIn = { "gnome", std::nullopt };
+#endif
+
 } // namespace
 #endif
 
@@ -277,17 +308,22 @@ void keepToolkitFromStartingPortal()
     qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Qt 6.8's GTK 3 theme reads the portal's colour scheme as it is made, with nothing to
-    // turn that off: where no portal runs, Qt's own GNOME theme instead, the one it takes
-    // where the GTK 3 theme is not installed, which asks nothing. Qt tries every theme plugin
-    // it has a name for before its own themes, so the desktop's name, which gives it the GTK 3
-    // theme's, is kept from it too (Qt alone reads it in this process; it opens no address
-    // with it). A theme the user asks for by name is left to do as it does. Qt 6.4's GTK 3
-    // theme asks nothing.
+    // turn that off: where no portal runs, one of Qt's own themes instead (GtkStandIn), as
+    // where the GTK 3 theme is not installed. Qt tries every theme plugin it has a name for
+    // before its own themes, so the desktop's name, which gives it the GTK 3 theme's, is kept
+    // from it too (Qt alone reads it in this process; it opens no address with it). A theme the
+    // user asks for by name is left to do as it does. Qt 6.4's GTK 3 theme asks nothing.
     if (toolkitTakesGtkTheme() && !portalRuns()) {
-        qputenv("QT_QPA_PLATFORMTHEME", "gnome");
+        qputenv("QT_QPA_PLATFORMTHEME", GtkStandIn.theme);
         qunsetenv("XDG_CURRENT_DESKTOP");
+        buttonLayout() = GtkStandIn.buttonLayout;
     }
 #endif
+}
+
+std::optional<QDialogButtonBox::ButtonLayout> dialogButtonLayout()
+{
+    return buttonLayout();
 }
 
 void follow(QApplication &app)

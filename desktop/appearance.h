@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include <QDialogButtonBox>
+
+#include <optional>
+
 class QApplication;
 
 // The desktop's light or dark style and its contrast, followed while the program runs.
@@ -11,6 +15,11 @@ namespace Appearance {
 // Keeps the toolkit from having the bus start a desktop portal for it where none runs (one
 // that runs it may still ask): call it before the application is made.
 void keepToolkitFromStartingPortal();
+
+// The order for a dialog's buttons where the theme that keepToolkitFromStartingPortal() has the
+// toolkit take lays them out other than the desktop's own would (GNOME's: No before Yes); none
+// where the toolkit's theme has the desktop's order.
+std::optional<QDialogButtonBox::ButtonLayout> dialogButtonLayout();
 
 // Asks the desktop for its appearance, before the first window is made, puts it on before
 // that window is first drawn, and follows it.

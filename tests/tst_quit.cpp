@@ -4,6 +4,7 @@
 #include "qttranslations.h"
 #include "windowtesthelpers.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +12,14 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -62,6 +66,7 @@ private slots:
     void answers_data();
     void answers();
     void theQuestion();
+    void wordsTakeNoFocus();
     void windowTakesNoInputWhileAsking();
     void labelsInTheSystemLanguage_data();
     void labelsInTheSystemLanguage();
@@ -186,6 +191,32 @@ void TestQuit::theQuestion()
     QVERIFY(escapeIsNo);
     QVERIFY(ownedByWindow);
     QVERIFY(modal);
+}
+
+// The question's words as assistive technology sees them: text that takes no focus, also once
+// the style changes. A screen reader may leave words that take the focus out of what it reads
+// of the box as it goes up (Orca 51 does).
+void TestQuit::wordsTakeNoFocus()
+{
+    // Outlives the box, which does not own it.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QStringList seen;
+    QVERIFY(!clickKonecAndAnswer([&](QMessageBox *box) {
+        const auto look = [&](const QString &when) {
+            QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(box);
+            for (int i = 0; dialog && i < dialog->childCount(); ++i) {
+                QAccessibleInterface *child = dialog->child(i);
+                if (child && child->role() == QAccessible::StaticText
+                    && child->text(QAccessible::Name).startsWith(QStringLiteral("Opravdu")))
+                    seen << when + (child->state().focusable ? " focusable" : " plain");
+            }
+        };
+        look(QStringLiteral("at first"));
+        box->setStyle(fusion.get());
+        look(QStringLiteral("after a new style"));
+        box->close();
+    }));
+    QCOMPARE(seen, QStringList({ "at first plain", "after a new style plain" }));
 }
 
 void TestQuit::windowTakesNoInputWhileAsking()

@@ -251,13 +251,19 @@ class OrcaSession(XSession):
                         f"for {OTHER_ORCA_WAIT:.0f} s; Orca runs only once for a user "
                         f"(RUVELKA_ORCA_WAIT sets the wait)")
                 time.sleep(0.5)
-            if self._launch_orca():
+            refusal = self._launch_orca()
+            if refusal is None:
                 break
+            # Refused with no other Orca in sight, until the bound: Orca failed for another
+            # reason at the same stage.
+            if time.monotonic() > deadline and not other_orcas():
+                raise RuntimeError(f"Orca kept ending before it launched:\n{refusal}")
         if time.monotonic() - first > 1:
             print(f"waited {time.monotonic() - first:.0f} s for another Orca to end", flush=True)
 
     def _launch_orca(self):
-        """Starts Orca; True once it listens, False when it refused to run beside another."""
+        """Starts Orca; None once it listens, the end of its log when it refused to run beside
+        another."""
         # A terminal for the debug log: Orca opens the file again by name, and a file that is
         # a terminal is written line by line.
         master, slave = os.openpty()
@@ -275,18 +281,22 @@ class OrcaSession(XSession):
         def started():
             if self.orca.poll() is None:
                 return "listening" if any(logged(line) for line in LISTENING_LINES) else None
-            # Orca looks for other Orcas after its settings and before it launches.
-            if logged("About to activate settings manager") and not logged("About to launch Orca"):
+            # Orca looks for other Orcas once it prepares to launch, and ends with status 1
+            # before it launches when it finds one (Orca 43 and 48 after their settings, which
+            # Orca 51 reads later).
+            if self.orca.returncode == 1 and logged("Preparing to launch") \
+                    and not logged("About to launch Orca"):
                 return "refused"
             raise RuntimeError(f"Orca ended with status {self.orca.returncode}:\n"
                                + self.log_tail())
 
         if wait_until(started, 60, interval=0.1, what="Orca to start") == "listening":
-            return True
+            return None
+        refusal = self.log_tail()
         self.processes.remove(self.orca)
         self.log.close()
         self.orca = self.log = None
-        return False
+        return refusal
 
     def log_tail(self, count=40):
         lines = [line for _, line in self.log.since()] if self.log else []

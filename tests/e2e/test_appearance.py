@@ -318,8 +318,27 @@ class LatePortalGtkThemeTest(LatePortalTest):
 
 class NoPortalGnomeTest(NoPortalTest):
     """No portal on a GNOME desktop, under whichever platform theme Qt has there (Qt 6.8's GTK 3
-    theme asks the portal as it is made)."""
+    theme asks the portal as it is made, Qt 6.11's GNOME theme too)."""
     ENV = {"XDG_CURRENT_DESKTOP": "GNOME"}
+
+    def test_question_in_gnomes_order(self):
+        """The question's buttons in GNOME's order, No then Yes: the rightmost one, Yes, ends the
+        program."""
+        program = self.start()
+        program.click(KONEC)
+        box = wait_until(lambda: self.session.find_window("Konec", program.pid), 5, what="the question")
+        wait_until(lambda: self.session.frame_extents(box) is not None, 5, what="the question framed")
+        time.sleep(0.3)  # its first paint
+        data, width, height = self.session.client(box)
+        ground = rgb_at(data, width, 3, 3)
+        # The buttons stand lowest in the box: the lowest row that is not all ground is their
+        # lower edge, and its rightmost pixel that is not ground the right button's corner.
+        edge = next((y for y in range(height - 1, height // 2, -1)
+                     if any(rgb_at(data, width, x, y) != ground for x in range(width))), None)
+        self.assertIsNotNone(edge, "the question shows no buttons")
+        right = max(x for x in range(width) if rgb_at(data, width, x, edge) != ground)
+        self.session.click(box, (right - 12, edge - 8))
+        self.assertEqual(program.wait_exit(10), 0, "the rightmost button is not Yes")
 
 
 if __name__ == "__main__":

@@ -5,13 +5,14 @@ window under KWin, read by a real screen reader, Orca.
 
 KWin runs nested on a private X server (kwinwayland.py) with Orca and a silent
 speech-dispatcher (waylandspeech.py); what Orca speaks is read from its debug log. The buttons
-are pressed over AT-SPI, and the face is read from KWin's own output (waylandspeech.OrcaWalk).
+are pressed over AT-SPI, and the face is read from KWin's own output (waylandspeech.OrcaWalk);
+the walk ends with the quit question, answered No, and KWin's close.
 """
 
 import unittest
 
 from kwinwayland import KWinWaylandChecks
-from test_speech import SPEECH_TIMEOUT, face_words, says_word
+from test_speech import SPEECH_TIMEOUT, YES, face_words, says_word, wait_question_read
 from waylandspeech import KWinOrcaSession, OrcaWalk
 from x11harness import TITLE, blocks, face_pictures, wait_until
 
@@ -47,7 +48,17 @@ class KWinSpeechTest(OrcaWalk, unittest.TestCase):
                          f"Orca spoke of a face at start-up: {session.spoken(mark)}")
 
     def end(self):
-        """KWin's close ends the program cleanly, with the screen reader still attached."""
+        """Konec: Orca reads the question; Ne keeps the program, and KWin's close ends it
+        cleanly, with the screen reader still attached."""
+        session = self.session
+        mark = session.mark()
+        self.press(self.program, "Konec")
+        wait_question_read(session, mark, YES[LANG])
+        dialog = self.find(self.program, self.atspi.ROLE_ALERT, "Konec")
+        self.press(self.program, "Ne", dialog)
+        wait_until(lambda: session.kwin_window("Konec", self.program.pid) is None, 10,
+                   interval=0.2, what="Ne to close the question")
+        self.assertTrue(self.program.alive(), "the program ended on Ne")
         self.session.act(TITLE, self.program.pid, "c.closeWindow();")
         status = self.program.wait_exit(10)
         self.assertEqual(status, 0, f"the program ended with status {status}:\n"

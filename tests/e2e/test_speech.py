@@ -29,14 +29,17 @@ WORDS = {1: "1 oko", 2: "2 oka", 3: "3 oka", 4: "4 oka", 5: "5 ok", 6: "6 ok"}
 # Any number of pips with any ending ("5 oka" is as wrong as "4 oka" for five pips).
 FACE_WORDS = re.compile(r"(?<!\w)([0-9]+) (o[kč]\w*)")
 QUESTION = "Opravdu chceš skončit?"
+# The question's Yes, its default button, in the session's language (Qt's Czech translation).
+YES = {"cs_CZ.UTF-8": "Ano", "C.UTF-8": "Yes"}
 
 # What Qt writes of the world rather than of the program. Qt 6.8 tells of a locale that the
 # machine has not generated (Qt 6.4 says nothing). Qt's AT-SPI bridge warns whenever the screen
 # reader asks after an object that is gone (Orca 48 does so for every part of the quit question
 # once the box has closed), of an event it does not know (Orca 48 listens for "window:destroy")
-# and of text events for parts it has no interface for (Qt 6.8); and Qt 6.4's when the screen
-# reader has not answered within 100 ms whether it takes a key, as on a busy machine: Qt then
-# hands the key on to the program all the same.
+# and of text events for parts it has no interface for (Qt 6.8), and of a call it does not
+# answer (Orca 51's AT-SPI library asks the application for a bus of its own, which Qt 6.11
+# does not offer); and Qt 6.4's when the screen reader has not answered within 100 ms whether
+# it takes a key, as on a busy machine: Qt then hands the key on to the program all the same.
 MISSING_LOCALE = re.compile(
     r'Detected locale "[^"\n]*" with character encoding "[^"\n]*", which is not UTF-8\.\n'
     r'Qt depends on a UTF-8 locale, and has switched to "[^"\n]*" instead\.\n'
@@ -45,7 +48,9 @@ MISSING_LOCALE = re.compile(
 ATSPI_CHATTER = re.compile(
     r'(?m)^(qt\.accessibility\.atspi: (Could not find accessible on path: "[^"\n]*"'
     r'|Subscription string not handled: "[^"\n]*"'
-    r'|Received text event for invalid interface\.)'
+    r'|Received text event for invalid interface\.'
+    r'|AtSpiAdaptor::applicationInterface does not implement "GetApplicationBusAddress" '
+    r'"[^"\n]*")'
     r'|QSpiApplication::keyEventError  "org\.freedesktop\.DBus\.Error\.NoReply" "[^"\n]*")\n')
 
 # Generous bounds: Orca and the program share two cores with everything else on the machine.
@@ -68,6 +73,17 @@ def says_word(word):
 
 def plain(text):
     return " ".join(text.split())
+
+
+def wait_question_read(session, mark, yes):
+    """Waits until Orca has read the quit question that went up after `mark`: its title, its
+    words and the button that has the focus, `yes`; each is waited for on its own, so that a
+    failure names what was not said."""
+    for what, heard in (("the question's words", lambda said: any(QUESTION in plain(text)
+                                                                  for text in said)),
+                        ("the question's title", says_word("Konec")),
+                        (f"the focused button {yes!r}", says_word(yes))):
+        session.wait_spoken(heard, mark, SPEECH_TIMEOUT, f"Orca to read {what}")
 
 
 class Walk:
@@ -188,12 +204,10 @@ class Walk:
         self.throw(1.5)
 
     def konec(self):
+        """Konec: Orca reads the question as it goes up; Escape answers No."""
         self.focus("Tab", "Konec")
         mark, _ = self.key("space")
-        self.session.wait_spoken(lambda said: any(QUESTION in plain(text) for text in said),
-                                 mark, SPEECH_TIMEOUT, "Orca to read the question")
-        said = self.session.spoken(mark)
-        self.test.assertTrue(says_word("Konec")(said), f"the box's title was not spoken: {said}")
+        wait_question_read(self.session, mark, YES[self.session.lang])
         box = wait_until(lambda: self.session.find_window("Konec", self.program.pid), 5,
                          what="the question's box")
         # Escape answers No: the box goes, the program stays. The key goes up once the box

@@ -7,7 +7,8 @@ desktops and routes they run it on, read from the pixels the user sees:
   session: through XWayland at 100 %, where GNOME's settings daemon gives X11 programs 96 dpi
   times the text size (Xft.dpi and XSETTINGS' Xft/DPI, emulated here as the daemon sets them,
   xsettings.py), and as a Wayland window at 150 % with fractional scaling (Qt 6.8), where only
-  the portal tells it; read from mutter's own output;
+  the portal tells it; read from mutter's own output, there with the quit question's words,
+  which must grow as the window's captions do;
 - GNOME's font ('Cantarell 22') under Qt's GTK 3 theme, which gives GTK's font;
 - Plasma's font size (kdeglobals [General] font, 10 pt by default) under the Qt theme a Plasma
   session loads, on X11 under KWin and as a Wayland window under KWin's Wayland session.
@@ -39,7 +40,7 @@ from collections import Counter
 import pngimage
 from appearance import tell_kde_change, write_kde_scheme
 from kwinwayland import BUS_LAUNCHER, SessionAccessibility, press_button
-from mutterwayland import (BLUE, FaceReader, MutterScaledWayland, colour_box, region,
+from mutterwayland import (BLUE, FaceReader, MutterScaledWayland, colour_box, pixel, region,
                            window_box)
 from test_gnomescaled import QT_DRAWS_FRACTIONAL
 from test_plasma import LIGHT, PlasmaSessionChecks, PlasmaWayland, PlasmaX11
@@ -222,6 +223,13 @@ class GnomeChecks(TextSizeChecks, SessionAccessibility):
         box: (Image, the window's box on the output)."""
         shot = self.session.still_screenshot()
         blue = colour_box(shot, BLUE)
+        left, top, width, height = self.client_area(blue, factor)
+        box = window_box(shot, (blue[1] + blue[3]) // 2, (blue[0] + blue[2]) // 2)
+        return Image(region(shot, left, top, width, height), width, height), box
+
+    def client_area(self, blue, factor):
+        """Where the client area is on mutter's output, from where the die's blue box is:
+        (left, top, width, height) in device pixels."""
         view = layout_pixels(DIE_TWIPS[0], factor), layout_pixels(DIE_TWIPS[1], factor)
         border = round(2 * factor)
         inside = round(layout_pixels(DIE_TWIPS[0] + DIE_TWIPS[2], factor)) - round(view[0]) \
@@ -232,8 +240,7 @@ class GnomeChecks(TextSizeChecks, SessionAccessibility):
         top = round(blue[1] - (round(view[1]) + border) * self.SCALE - offset * self.SCALE)
         width, height = (round(round(layout_pixels(side, factor)) * self.SCALE)
                          for side in CLIENT_TWIPS)
-        box = window_box(shot, (blue[1] + blue[3]) // 2, (blue[0] + blue[2]) // 2)
-        return Image(region(shot, left, top, width, height), width, height), box
+        return left, top, width, height
 
     def assert_followed(self, factor):
         """The window on mutter's output at its size for text `factor` times the default, all of
@@ -350,6 +357,59 @@ class GnomeChecks(TextSizeChecks, SessionAccessibility):
             # The title bar grows with the resolution too: its middle moves by half its growth.
             self.assert_centred(box, "after the change", slack=6)
 
+    def question_words(self, program, factor, name):
+        """The ink of the question's words on mutter's output, its (width, height) in device
+        pixels, with the program started at text `factor` times the default.
+
+        The question goes up over the window, above its Konec button: what it drew there is
+        what changed on the output between a shot before Konec was pressed and one with the
+        question up and still. Its ink is the pixels that became dark there: at least half as
+        far from the window's face (the commonest luma of its client area's top row) as the
+        darkest, where they were less so before (the window's own captions and die, half covered
+        by the question's edge, are none of it). Its words are the widest band of rows of ink,
+        wider than its buttons' captions and than its title."""
+        before = self.session.still_screenshot()
+        left, top, width, _ = self.client_area(colour_box(before, BLUE), factor)
+        face = Counter(round(luma(pixel(before, x, top + 1)))
+                       for x in range(left, left + width)).most_common(1)[0][0]
+        self.press_quit(program)
+        last = [None]
+
+        def up_and_still():
+            shot = self.session.screenshot()
+            same = last[0] is not None and last[0][2] == shot[2]
+            last[0] = shot
+            return shot if same and shot[2] != before[2] else None
+        after = wait_until(up_and_still, 20, interval=0.3, what="the question on mutter's output")
+        # Rows from the client area's top to the window's Konec button, a pixel in from each
+        # side of it.
+        x0, x1 = left + 1, left + width - 2
+        y1 = top + round(layout_pixels(BUTTON_TWIPS["Konec"][1], factor) * self.SCALE)
+        changed = {}  # row: {column: (luma before, luma with the question)}
+        for y in range(top, y1):
+            was, now = (region(shot, x0, y, x1 - x0 + 1, 1) for shot in (before, after))
+            if was != now:
+                changed[y] = {x0 + i // 3: (luma(was[i:i + 3]), luma(now[i:i + 3]))
+                              for i in range(0, len(now), 3) if now[i:i + 3] != was[i:i + 3]}
+        self.assertTrue(changed, f"{name}: the question changed nothing over the window")
+        Image(region(after, left, top, width, y1 - top), width, y1 - top).save(
+            f"gnome-{self.ROUTE}-question-{name}")
+        darkest = min(now for row in changed.values() for _, now in row.values())
+        bands = []  # (top, bottom, left, right) of each run of rows with ink
+        for y, row in sorted(changed.items()):
+            xs = [x for x, (was, now) in row.items()
+                  if face - now >= (face - darkest) / 2 > face - was]
+            if not xs:
+                continue
+            if bands and y == bands[-1][1] + 1:
+                band = bands[-1]
+                bands[-1] = (band[0], y, min(band[2], *xs), max(band[3], *xs))
+            else:
+                bands.append((y, y, min(xs), max(xs)))
+        self.assertTrue(bands, f"{name}: the question drew no ink over the window")
+        words = max(bands, key=lambda band: band[3] - band[2])
+        return words[3] - words[2] + 1, words[1] - words[0] + 1
+
 
 class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
     """GNOME at 100 %: the program through XWayland, which the settings daemon's resolution
@@ -404,6 +464,24 @@ class GnomeWaylandTest(GnomeChecks, unittest.TestCase):
 
     SCALE = 1.5
     ROUTE = "wayland"
+
+    def test_question_grows_with_the_text(self):
+        """The question's words grow with GNOME's text size as the window's captions do: at
+        text size 2.0 twice as wide and as tall on mutter's output as at the default size."""
+        words = {}
+        for size in (1.0, 2.0):
+            try:
+                self.set_text(size)
+                program = self.launch()
+                words[size] = self.question_words(program, size, f"{size}")
+            finally:
+                self.doCleanups()
+        for side, what in enumerate(("wide", "tall")):
+            got = words[2.0][side] / words[1.0][side]
+            self.assertLessEqual(abs(got - 2), HEIGHT_TOLERANCE * 2,
+                                 f"at text size 2.0 the question's words are {words[2.0][side]} "
+                                 f"device pixels {what}, {got:.2f} times the default size's "
+                                 f"{words[1.0][side]}, not 2")
 
 
 # -- Plasma --------------------------------------------------------------------------------------
