@@ -287,13 +287,16 @@ def machine():
 
 
 def debian_release():
-    """This machine's Debian, as "Debian 13 (trixie)"."""
+    """This machine's Debian, as "Debian 13 (trixie)"; unstable, which has no release number,
+    as "Debian unstable (sid)"."""
     fields = {}
     with open("/etc/os-release", encoding="utf-8") as f:
         for line in f:
             key, _, value = line.strip().partition("=")
             fields[key] = value.strip('"')
-    return f"Debian {fields.get('VERSION_ID', '?')} ({fields.get('VERSION_CODENAME', '?')})"
+    if "VERSION_ID" not in fields:
+        return "Debian unstable (sid)"
+    return f"Debian {fields['VERSION_ID']} ({fields.get('VERSION_CODENAME', '?')})"
 
 
 def qt_version(program):
@@ -321,7 +324,7 @@ def write_results(release, report):
     sections[release] = report
     with open(path, "w", encoding="utf-8") as f:
         f.write("# Benchmark results\n\nMade by `./dev bench` (bench/run.py) on each Debian release "
-                "(`./dev other bench` runs it on the other one); each figure is measured side by "
+                "(`./dev on RELEASE bench` runs it on another one); each figure is measured side by "
                 "side with the plain Qt Widgets window of `bench/`, so compare ratios across "
                 "releases, not milliseconds.\n")
         for title in sorted(sections):
