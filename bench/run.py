@@ -323,8 +323,9 @@ def write_results(release, report):
     sections = {title: body for title, body in sections.items() if title.startswith("Debian ")}
     sections[release] = report
     with open(path, "w", encoding="utf-8") as f:
-        f.write("# Benchmark results\n\nMade by `./dev bench` (bench/run.py) on each Debian release "
-                "(`./dev on RELEASE bench` runs it on another one); each figure is measured side by "
+        f.write("# Benchmark results\n\nMade by `./dev bench` (bench/run.py) on each Debian "
+                "release (`./dev on RELEASE bench` runs it on another one); each figure is "
+                "measured side by "
                 "side with the plain Qt Widgets window of `bench/`, so compare ratios across "
                 "releases, not milliseconds.\n")
         for title in sorted(sections):

@@ -147,8 +147,10 @@ class AppearanceTest(unittest.TestCase):
         """The quit question in the window's style: its ground, its text readable; Escape
         closes it."""
         program.click(KONEC)
-        box = wait_until(lambda: self.session.find_window("Konec", program.pid), 5, what="the question")
-        wait_until(lambda: self.session.frame_extents(box) is not None, 5, what="the question framed")
+        box = wait_until(lambda: self.session.find_window("Konec", program.pid), 5,
+                         what="the question")
+        wait_until(lambda: self.session.frame_extents(box) is not None, 5,
+                   what="the question framed")
         time.sleep(0.3)  # its first paint
         data, width, height = self.session.client(box)
         self.assertEqual(rgb_at(data, width, 3, 3), ground, f"{name}: the question's ground")
@@ -326,8 +328,10 @@ class NoPortalGnomeTest(NoPortalTest):
         program."""
         program = self.start()
         program.click(KONEC)
-        box = wait_until(lambda: self.session.find_window("Konec", program.pid), 5, what="the question")
-        wait_until(lambda: self.session.frame_extents(box) is not None, 5, what="the question framed")
+        box = wait_until(lambda: self.session.find_window("Konec", program.pid), 5,
+                         what="the question")
+        wait_until(lambda: self.session.frame_extents(box) is not None, 5,
+                   what="the question framed")
         time.sleep(0.3)  # its first paint
         data, width, height = self.session.client(box)
         ground = rgb_at(data, width, 3, 3)
