@@ -278,13 +278,13 @@ namespace {
     }
 
     // Which of Qt's own themes stands in for the GTK 3 theme where no portal runs, by version.
-    // Qt 6.8's GNOME theme asks the portal nothing, Qt 6.11's does; the versions between are
-    // not known here, so from 6.9 on the generic theme. Qt 6.11's GNOME theme reads the
-    // appearance from the portal as it is made (Settings.ReadAll, which has the bus start the portal), as does its
+    // Qt 6.8's GNOME theme asks the portal nothing. Qt 6.11's reads the appearance from the
+    // portal as it is made (Settings.ReadAll, which has the bus start the portal), as does its
     // GTK 3 theme, which is built on it: there the generic theme, which asks nothing, with
-    // GNOME's order of a dialog's buttons given by the program. GNOME's theme's fonts and
-    // palette are the generic one's ("Sans Serif" 9, Fusion's); what stays the generic theme's
-    // is that Return and Enter do not press a focused button, nor the icon theme Adwaita.
+    // GNOME's order of a dialog's buttons given by the program; and so from 6.9 on, the
+    // versions between being not known here. GNOME's theme's fonts and palette are the generic
+    // one's ("Sans Serif" 9, Fusion's); what stays the generic theme's is that Return and Enter
+    // do not press a focused button, nor the icon theme Adwaita.
     struct StandIn
     {
         const char *theme;
