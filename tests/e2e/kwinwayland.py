@@ -436,7 +436,18 @@ class KWinWaylandChecks(SessionAccessibility):
 
     def test_die_sharp_rolling_and_stopped(self):
         program = self.start()
-        self.assertEqual(self.die_on_output(program), (1, 0), "face 1 before the roll")
+        # KWin lists the window before its first frame is on the output (on a busy machine, a
+        # few frames later): the die is looked at until it is a face, for a bounded time.
+        before = []
+
+        def shown():
+            before.append(self.die_on_output(program))
+            return before[-1][0] != 0
+        try:
+            wait_until(shown, 10, interval=0.1, what="the die on KWin's output")
+        except AssertionError:
+            pass
+        self.assertEqual(before[-1], (1, 0), "face 1 before the roll")
         self.press(program, "Start")
         seen = []
         for _ in range(12):
