@@ -143,16 +143,21 @@ class AppearanceTest(unittest.TestCase):
         self.session.send_delete(program.window)
         self.assertEqual(program.wait_exit(20), 0, program.stderr_text()[-3000:])
 
-    def assert_question(self, program, ground, name):
-        """The quit question in the window's style: its ground, its text readable; Escape
-        closes it."""
+    def open_question(self, program):
+        """Konec, and the question up and drawn: its window, and its pixels (data, width,
+        height)."""
         program.click(KONEC)
         box = wait_until(lambda: self.session.find_window("Konec", program.pid), 5,
                          what="the question")
         wait_until(lambda: self.session.frame_extents(box) is not None, 5,
                    what="the question framed")
         time.sleep(0.3)  # its first paint
-        data, width, height = self.session.client(box)
+        return box, self.session.client(box)
+
+    def assert_question(self, program, ground, name):
+        """The quit question in the window's style: its ground, its text readable; Escape
+        closes it."""
+        box, (data, width, height) = self.open_question(program)
         self.assertEqual(rgb_at(data, width, 3, 3), ground, f"{name}: the question's ground")
         text = max((rgb_at(data, width, x, y) for x in range(width) for y in range(height // 2)),
                    key=lambda c: contrast(c, ground))
@@ -327,13 +332,7 @@ class NoPortalGnomeTest(NoPortalTest):
         """The question's buttons in GNOME's order, No then Yes: the rightmost one, Yes, ends the
         program."""
         program = self.start()
-        program.click(KONEC)
-        box = wait_until(lambda: self.session.find_window("Konec", program.pid), 5,
-                         what="the question")
-        wait_until(lambda: self.session.frame_extents(box) is not None, 5,
-                   what="the question framed")
-        time.sleep(0.3)  # its first paint
-        data, width, height = self.session.client(box)
+        box, (data, width, height) = self.open_question(program)
         ground = rgb_at(data, width, 3, 3)
         # The buttons stand lowest in the box: the lowest row that is not all ground is their
         # lower edge, and its rightmost pixel that is not ground the right button's corner.
