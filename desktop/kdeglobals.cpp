@@ -94,64 +94,46 @@ std::optional<QFont> font()
     return std::nullopt;
 }
 
-// The signals, taken on the bus by their signatures, for a Watcher.
-class Receiver : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit Receiver(Watcher *watcher)
-        : QObject(watcher)
-        , watcher(watcher)
-    {
-        // QtDBus connects by the slots' signatures, whose types it finds by name.
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        bus.connect(QString(), KConfigPath, KConfigInterface, QStringLiteral("ConfigChanged"), this,
-            SLOT(configChanged(QDBusMessage)));
-        bus.connect(QString(), KdeNotifyPath, KdeNotifyInterface, QStringLiteral("notifyChange"),
-            this, SLOT(notified(int, int)));
-        bus.connect(QString(), KdePlatformThemePath, KdePlatformThemeInterface,
-            QStringLiteral("refreshFonts"), this, SLOT(fontsRefreshed()));
-    }
-
-public slots:
-    void configChanged(const QDBusMessage &message)
-    {
-        // The keys written, by group: {"General": ["ColorScheme"], "Colors:Window": […] …}.
-        if (message.signature() != QLatin1String("a{saay}"))
-            return;
-        QMap<QString, QByteArrayList> written;
-        qvariant_cast<QDBusArgument>(message.arguments().constFirst()) >> written;
-        const QByteArrayList general = written.value(General);
-        if (general.contains(ColourSchemeKey.toLatin1())
-            || std::any_of(written.keyBegin(), written.keyEnd(),
-                [](const QString &group) { return group.startsWith(ColourGroupPrefix); }))
-            coloursChanged();
-        if (general.contains(FontKey.toLatin1()))
-            fontChanged();
-    }
-
-    void notified(int type, int)
-    {
-        if (type == PaletteChanged)
-            coloursChanged();
-        else if (type == FontChanged)
-            fontChanged();
-    }
-
-    void fontsRefreshed() { fontChanged(); }
-
-private:
-    void coloursChanged() { watcher->queue(watcher->coloursQueued, &Watcher::coloursChanged); }
-    void fontChanged() { watcher->queue(watcher->fontQueued, &Watcher::fontChanged); }
-
-    Watcher *watcher;
-};
-
 Watcher::Watcher(QObject *parent)
     : QObject(parent)
 {
-    new Receiver(this);
+    // QtDBus connects by the slots' signatures, whose types it finds by name.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.connect(QString(), KConfigPath, KConfigInterface, QStringLiteral("ConfigChanged"), this,
+        SLOT(configChanged(QDBusMessage)));
+    bus.connect(QString(), KdeNotifyPath, KdeNotifyInterface, QStringLiteral("notifyChange"), this,
+        SLOT(notified(int, int)));
+    bus.connect(QString(), KdePlatformThemePath, KdePlatformThemeInterface,
+        QStringLiteral("refreshFonts"), this, SLOT(fontsRefreshed()));
+}
+
+void Watcher::configChanged(const QDBusMessage &message)
+{
+    // The keys written, by group: {"General": ["ColorScheme"], "Colors:Window": […] …}.
+    if (message.signature() != QLatin1String("a{saay}"))
+        return;
+    QMap<QString, QByteArrayList> written;
+    qvariant_cast<QDBusArgument>(message.arguments().constFirst()) >> written;
+    const QByteArrayList general = written.value(General);
+    if (general.contains(ColourSchemeKey.toLatin1())
+        || std::any_of(written.keyBegin(), written.keyEnd(),
+            [](const QString &group) { return group.startsWith(ColourGroupPrefix); }))
+        queue(coloursQueued, &Watcher::coloursChanged);
+    if (general.contains(FontKey.toLatin1()))
+        queue(fontQueued, &Watcher::fontChanged);
+}
+
+void Watcher::notified(int type, int)
+{
+    if (type == PaletteChanged)
+        queue(coloursQueued, &Watcher::coloursChanged);
+    else if (type == FontChanged)
+        queue(fontQueued, &Watcher::fontChanged);
+}
+
+void Watcher::fontsRefreshed()
+{
+    queue(fontQueued, &Watcher::fontChanged);
 }
 
 void Watcher::queue(bool &queued, void (Watcher::*signal)())
@@ -166,5 +148,3 @@ void Watcher::queue(bool &queued, void (Watcher::*signal)())
 }
 
 } // namespace KdeGlobals
-
-#include "kdeglobals.moc"

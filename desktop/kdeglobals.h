@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class QDBusMessage;
+
 // KDE's own settings, in kdeglobals, read as Qt's KDE theme reads them, and the signals by which
 // Plasma's settings tell every program that they have changed them.
 //
@@ -41,8 +43,13 @@ signals:
     void coloursChanged();
     void fontChanged();
 
+private slots:
+    // The signals, taken on the bus by their signatures.
+    void configChanged(const QDBusMessage &message);
+    void notified(int type, int);
+    void fontsRefreshed();
+
 private:
-    friend class Receiver;
     void queue(bool &queued, void (Watcher::*signal)());
 
     bool coloursQueued = false;
