@@ -94,10 +94,7 @@ class DesktopTest(unittest.TestCase):
                 program.process.wait(5)
 
     def frame(self, wid):
-        """The window's frame: (x, y, width, height)."""
-        x, y, width, height = self.session.geometry(wid)
-        left, right, top, bottom = self.session.frame_extents(wid)
-        return (x - left, y - top, width + left + right, height + top + bottom)
+        return self.session.frame(wid)
 
     @staticmethod
     def centre(rect):

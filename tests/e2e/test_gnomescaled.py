@@ -259,9 +259,8 @@ class GnomeScaledChecks:
         session.wait_still(question)
 
         def frame_centre(wid):
-            x, y, width, height = session.geometry(wid)
-            left, right, top, bottom = session.frame_extents(wid) or (0, 0, 0, 0)
-            return (x - left + (width + left + right) / 2, y - top + (height + top + bottom) / 2)
+            x, y, width, height = session.frame(wid, unframed_ok=True)
+            return (x + width / 2, y + height / 2)
 
         (wx, wy), (qx, qy) = frame_centre(window), frame_centre(question)
         k = session.x11_scale()

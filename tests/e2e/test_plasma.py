@@ -319,12 +319,7 @@ class PlasmaX11Test(PlasmaChecks, unittest.TestCase):
         if question is None or self.session.frame_extents(question) is None:
             return None
         self.session.wait_still(question)
-
-        def frame(wid):
-            x, y, width, height = self.session.geometry(wid)
-            left, right, top, bottom = self.session.frame_extents(wid)
-            return x - left, y - top, width + left + right, height + top + bottom
-        return frame(program.window), frame(question)
+        return self.session.frame(program.window), self.session.frame(question)
 
 
 class PlasmaWaylandTest(PlasmaChecks, unittest.TestCase):

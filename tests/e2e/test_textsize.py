@@ -450,9 +450,7 @@ class GnomeXWaylandTest(GnomeChecks, unittest.TestCase):
         self.assert_grown_while_running(program, default, 2, "cantarell-22")
 
     def x11_frame(self, wid):
-        x, y, width, height = self.session.geometry(wid)
-        left, right, top, bottom = self.session.frame_extents(wid) or (0, 0, 0, 0)
-        return x - left, y - top, width + left + right, height + top + bottom
+        return self.session.frame(wid, unframed_ok=True)
 
 
 @unittest.skipUnless(QT_DRAWS_FRACTIONAL, "this Qt draws Wayland windows at whole scales only, "
@@ -612,9 +610,7 @@ class PlasmaX11TextTest(PlasmaTextChecks, unittest.TestCase):
         return self.session.screen_size()
 
     def frame(self, wid):
-        x, y, width, height = self.session.geometry(wid)
-        left, right, top, bottom = self.session.frame_extents(wid)
-        return x - left, y - top, width + left + right, height + top + bottom
+        return self.session.frame(wid)
 
     def window_frame(self, program):
         return self.frame(program.window)

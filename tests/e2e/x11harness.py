@@ -396,6 +396,18 @@ class XSession:
         value = self._property(self.window_object(wid), "_NET_FRAME_EXTENTS")
         return tuple(value) if value is not None and len(value) == 4 else None
 
+    def frame(self, wid, unframed_ok=False):
+        """The window with its frame, as the window manager tells the frame's extents: (x, y,
+        width, height). Where it tells none, the window alone if `unframed_ok`, else a failure."""
+        extents = self.frame_extents(wid)
+        if extents is None:
+            if not unframed_ok:
+                raise AssertionError(f"the window manager tells no frame of window {wid:#x}")
+            extents = (0, 0, 0, 0)
+        x, y, width, height = self.geometry(wid)
+        left, right, top, bottom = extents
+        return x - left, y - top, width + left + right, height + top + bottom
+
     def screen_size(self):
         s = self.dpy.screen()
         return s.width_in_pixels, s.height_in_pixels
