@@ -135,7 +135,9 @@ UNUSED_OVERRIDE = re.compile(r"^I: ruvelka source: unused-override (\S+) ")
 # tag they do not know an error (alien-tag). So they are passed over here, where lintian gives
 # them, and not overridden in the package.
 DISAGREED = ("redundant-priority-optional-field", "redundant-rules-requires-root-no-field")
-TAG = re.compile(r"^[EWIP]: \S+ \S+: (\S+)")
+# A tag's line: "W: ruvelka source: TAG …", "W: ruvelka changes: TAG …", or of a binary
+# package "W: ruvelka: TAG …".
+TAG = re.compile(r"^[EWIP]: \S+(?: \S+)?: (\S+)")
 
 
 def lint(path):
@@ -150,10 +152,13 @@ def lint(path):
                   if line.strip() and line != "running with root privileges is not recommended!"]
     if result.returncode not in (0, 1) or (not result.stdout and complaints):
         return [f"lintian could not check {path}: {result.stderr}"]
-    return [line for line in tags
-            if not (UNUSED_OVERRIDE.match(line)
-                    and UNUSED_OVERRIDE.match(line)[1] in RELEASE_OVERRIDES)
-            and TAG.match(line)[1] not in DISAGREED]
+
+    def passed_over(line):
+        unused = UNUSED_OVERRIDE.match(line)
+        tag = TAG.match(line)
+        return (unused and unused[1] in RELEASE_OVERRIDES) or (tag and tag[1] in DISAGREED)
+
+    return [line for line in tags if not passed_over(line)]
 
 
 def check_source():
